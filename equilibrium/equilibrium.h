@@ -1,0 +1,35 @@
+// Gibbs energy of formation at temperature, fugacity coefficients and the
+// Gibbs-energy-minimization solver.
+#pragma once
+
+#include "matoper/matoper.h"
+
+// Gas constant of the equilibrium equations, J/(mol K); set to 8.314462 by
+// the demonstration stage before the first solve.
+extern double Rgas;
+
+// Gibbs energy of formation of propertyTable compound icomp (truncated toward
+// zero) at TK kelvin, J/mol.
+double dGf0atTK(double icomp, double TK);
+
+// Corresponding-states second-virial fugacity coefficient of one species:
+// T in K, P in the unit of Pc, Tc in K.
+struct LnPhivResult {
+  double Tr, Pr, B0, B1, lnPhiv;
+};
+LnPhivResult lnPhivAtTP(double T, double P, double Tc, double Pc, double Omega);
+
+// Residual column (nc + ne rows of one value): species equations, then element
+// balances. T in K, P in atm, dGf0 in J/gmol.
+Matrix gibbsF(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
+              const Vector& Ac, const Vector& Lambda, const Vector& nequil, const Vector& lnPhiv);
+
+// Forward-difference Jacobian of gibbsF, (nc + ne) square.
+Matrix gibbsNumJacobian(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
+                        const Vector& Ac, const Vector& Lambda, const Vector& nequil,
+                        const Vector& lnPhiv);
+
+// Damped Newton solve; returns nequil (nc), Lambda (ne), iter, err.
+Vector gibbsMinimize(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
+                     const Vector& Ac, const Vector& nequil, const Vector& lnPhiv, double tol,
+                     int maxiter);

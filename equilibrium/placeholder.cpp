@@ -1,0 +1,2 @@
+#include "equilibrium/equilibrium.h"
+double Rgas = 0.0;

@@ -1,0 +1,43 @@
+#include <cmath>
+
+#include "math/constants.h"
+#include "math/elementwise.h"
+#include "platform/arith.h"
+
+double E = 0.0;
+double Rbar = 0.0;
+
+void setMathConstantE() { E = 2.718281828459045; }
+void setGasConstantRbar() { Rbar = 83.144; }
+
+double elementwiseAbs(double x) { return x >= 0 ? x : -x; }
+
+std::vector<double> elementwiseAbs(std::vector<double> xs) {
+  for (double& x : xs) x = elementwiseAbs(x);
+  return xs;
+}
+
+Nested elementwiseAbs(const Nested& x) {
+  if (!x.isList) return Nested::of(elementwiseAbs(x.number));
+  Nested out = Nested::list({});
+  out.items.reserve(x.items.size());
+  for (const Nested& item : x.items) out.items.push_back(elementwiseAbs(item));
+  return out;
+}
+
+// The general power function with base E; it can differ from exp(x) in the
+// last digit, and that difference is part of the printed results.
+double elementwiseExp(double x) { return checkedPow(E, x); }
+
+std::vector<double> elementwiseExp(std::vector<double> xs) {
+  for (double& x : xs) x = elementwiseExp(x);
+  return xs;
+}
+
+Nested elementwiseExp(const Nested& x) {
+  if (!x.isList) return Nested::of(elementwiseExp(x.number));
+  Nested out = Nested::list({});
+  out.items.reserve(x.items.size());
+  for (const Nested& item : x.items) out.items.push_back(elementwiseExp(item));
+  return out;
+}

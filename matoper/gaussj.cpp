@@ -1,0 +1,4 @@
+#include "matoper/matoper.h"
+
+// Placeholder.
+Matrix GAUSSJ(int, Matrix, int, Matrix) { return {}; }
