@@ -33,3 +33,9 @@ Matrix gibbsNumJacobian(double T, double P, int nc, int ne, const Vector& dGf0, 
 Vector gibbsMinimize(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
                      const Vector& Ac, const Vector& nequil, const Vector& lnPhiv, double tol,
                      int maxiter);
+
+// One point of the main calculation's grid: same arguments and result as
+// gibbsMinimize.
+Vector solveGridPoint(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
+                      const Vector& Ac, const Vector& nequil, const Vector& lnPhiv, double tol,
+                      int maxiter);

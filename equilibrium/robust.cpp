@@ -1,2 +1,1 @@
 #include "equilibrium/equilibrium.h"
-double Rgas = 0.0;
