@@ -1,5 +1,6 @@
 #include "tests/support/run_program.h"
 
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,7 +17,12 @@
 std::string tavuBinary() { return TAVU_BINARY; }
 
 std::string makeScratchDir(const std::string& name) {
-  std::filesystem::path dir = std::filesystem::path(TAVU_SCRATCH) / name;
+  // CTest runs the tests of one suite side by side: the directory is made
+  // unique to the running test as well as to the name.
+  std::string unique = name;
+  if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+    unique += std::string("__") + test->test_suite_name() + "." + test->name();
+  std::filesystem::path dir = std::filesystem::path(TAVU_SCRATCH) / unique;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
@@ -24,6 +30,11 @@ std::string makeScratchDir(const std::string& name) {
 
 RunResult runTavu(const std::string& dir, const std::string& stdinText,
                   const std::vector<std::string>& args, int timeoutSeconds) {
+  return runProgram(tavuBinary(), dir, stdinText, args, timeoutSeconds);
+}
+
+RunResult runProgram(const std::string& binary, const std::string& dir, const std::string& stdinText,
+                     const std::vector<std::string>& args, int timeoutSeconds) {
   RunResult result;
   std::string inPath = dir + "/.stdin";
   std::string outPath = dir + "/.stdout";
@@ -37,7 +48,7 @@ RunResult runTavu(const std::string& dir, const std::string& stdinText,
     dup2(out, 1);
     dup2(out, 2);
     std::vector<char*> argv;
-    std::string bin = tavuBinary();
+    std::string bin = binary;
     argv.push_back(bin.data());
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());

@@ -9,11 +9,16 @@ struct RunResult {
   std::string output;   // everything it wrote to stdout and stderr
 };
 
-// A new empty directory under the build tree's scratch area; removed again
-// by the next call with the same name.
+// A new empty directory under the build tree's scratch area, unique to the
+// name and the running test; emptied again by the next call with both alike.
 std::string makeScratchDir(const std::string& name);
 
-// Runs the binary with dir as working directory, stdin fed from stdinText
+// Runs a program with dir as working directory, stdin fed from stdinText
+// (then closed), killed after timeoutSeconds.
+RunResult runProgram(const std::string& binary, const std::string& dir, const std::string& stdinText,
+                     const std::vector<std::string>& args = {}, int timeoutSeconds = 120);
+
+// Runs the tavu binary with dir as working directory, stdin fed from stdinText
 // (then closed), with a time limit in seconds after which it is killed.
 RunResult runTavu(const std::string& dir, const std::string& stdinText,
                   const std::vector<std::string>& args = {}, int timeoutSeconds = 120);

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/fatal.h"
+#include "platform/textfile.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+class TextFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setFatalHandler(throwFatalError);
+    dir = makeScratchDir("textfile");
+  }
+  void TearDown() override { setFatalHandler(nullptr); }
+  std::string dir;
+};
+
+std::string fatalOf(void (*f)(int), int arg) {
+  try {
+    f(arg);
+  } catch (const FatalErrorRaised& e) {
+    return e.message;
+  }
+  return "(no fatal error)";
+}
+
+TEST_F(TextFile, WritesCrLfLineEndsAndAppends) {
+  std::string path = dir + "/out.txt";
+  int f = fileOpen(path, FileMode::write);
+  ASSERT_GE(f, 3);
+  fileWrite(f, "one\ntwo");
+  fileClose(f);
+  f = fileOpen(path, FileMode::append);
+  fileWrite(f, "\nthree\n");
+  fileClose(f);
+  EXPECT_EQ(readFileBytes(path), "one\r\ntwo\r\nthree\r\n");
+  f = fileOpen(path, FileMode::write);  // writing empties the file
+  fileClose(f);
+  EXPECT_EQ(readFileBytes(path), "");
+}
+
+TEST_F(TextFile, ReadingDropsCrAndStopsAt0x1A) {
+  std::string path = dir + "/in.txt";
+  writeFileBytes(path, "title\r\nsecond\n12\x1a" "after");
+  int f = fileOpen(path, FileMode::read);
+  EXPECT_EQ(fileReadLine(f).value(), "title\n");
+  EXPECT_EQ(fileReadLine(f).value(), "second\n");
+  EXPECT_EQ(fileReadChar(f), '1');
+  EXPECT_EQ(fileReadLine(f).value(), "2");  // the rest, without a line end
+  EXPECT_FALSE(fileReadLine(f).has_value());
+  EXPECT_EQ(fileReadChar(f), -1);
+  fileClose(f);
+}
+
+TEST_F(TextFile, FailedOpensGiveMinusOneAndItsUseIsFatal) {
+  EXPECT_EQ(fileOpen(dir + "/missing/x.txt", FileMode::write), -1);
+  EXPECT_EQ(fileOpen(dir + "/absent.txt", FileMode::read), -1);
+  EXPECT_EQ(fileOpen("", FileMode::read), -1);
+  EXPECT_EQ(fatalOf([](int f) { fileWrite(f, "x"); }, -1), "bad file number (-1)");
+  EXPECT_EQ(fatalOf([](int f) { fileReadLine(f); }, -1), "bad file number (-1)");
+  EXPECT_EQ(fatalOf([](int f) { fileClose(f); }, -1), "bad file number (-1)");
+  EXPECT_EQ(fatalOf([](int f) { fileClose(f); }, 99), "bad file number (99)");
+}
+
+TEST_F(TextFile, AFullDiskEndsTheProgramNamingTheFile) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  int f = fileOpen("/dev/full", FileMode::write);
+  ASSERT_GE(f, 3);
+  std::string message;
+  try {
+    // Small writes are buffered; the failure shows at the latest at the close.
+    fileWrite(f, "a block\n");
+    fileClose(f);
+  } catch (const FatalErrorRaised& e) {
+    message = e.message;
+  }
+  EXPECT_EQ(message, "can't write to file /dev/full (No space left on device)");
+}
+
+}  // namespace
