@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "matoper/matoper.h"
+#include "platform/console.h"
+#include "platform/fatal.h"
+
+namespace {
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const std::string pause1 = "pause 1 in GAUSSJ- singular matrix\n";
+const std::string pause2 = "pause 2 in GAUSSJ- singular matrix\n";
+
+// What the console shows, one "line\n" per used screen line.
+std::string screenText() {
+  std::string out;
+  const ScreenModel& s = consoleScreen();
+  for (int l = 1; l <= s.usedLines(); ++l) out += s.line(l) + "\n";
+  return out;
+}
+
+bool sameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+// Element by element, telling -0.0 from 0.0; a NaN wanted accepts any NaN.
+void expectMatrixBits(const Matrix& got, const Matrix& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t r = 0; r < want.size(); ++r) {
+    ASSERT_EQ(got[r].size(), want[r].size()) << "row " << r + 1;
+    for (size_t c = 0; c < want[r].size(); ++c) {
+      if (std::isnan(want[r][c]))
+        EXPECT_TRUE(std::isnan(got[r][c])) << "at (" << r + 1 << "," << c + 1 << ")";
+      else
+        EXPECT_TRUE(sameBits(got[r][c], want[r][c]))
+            << "at (" << r + 1 << "," << c + 1 << "): got " << got[r][c] << " want " << want[r][c];
+    }
+  }
+}
+
+class Gaussj : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setFatalHandler(throwFatalError);
+    consoleClear();
+  }
+  void TearDown() override { setFatalHandler(nullptr); }
+};
+
+struct SolveCase {
+  const char* what;
+  Matrix a, b, want;
+  std::string notices;
+};
+
+TEST_F(Gaussj, SolvesAndInverts) {
+  const SolveCase cases[] = {
+      // The solution is 5 * (1/3); 5/3 would end in ...667.
+      {"order 1", {{3}}, {{5}}, {{0.3333333333333333, 1.6666666666666665}}, ""},
+      // Pivots at (2,1) then (2,2); one row and one column interchange.
+      {"zero in the corner", {{0, 2}, {4, 1}}, {{4}, {9}}, {{-0.125, 0.25, 1.75}, {0.5, 0, 2}}, ""},
+      // The last of the three 7s, at (2,2), is the first pivot; taking the
+      // first one would give 1.2142857142857142 and -0.5.
+      {"equal magnitudes",
+       {{7, 3}, {7, 7}},
+       {{7}, {5}},
+       {{0.25, -0.10714285714285714, 1.2142857142857144}, {-0.25, 0.25, -0.5000000000000002}},
+       ""},
+      {"diagonal", {{2, 0}, {0, 2}}, {{1}, {1}}, {{0.5, 0, 0.5}, {0, 0.5, 0.5}}, ""},
+      // The zero at (1,1) is taken first, then displaced by both 1s.
+      {"permutation", {{0, 1}, {1, 0}}, {{3}, {7}}, {{0, 1, 7}, {1, 0, 3}}, ""},
+      // Singular only up to rounding: the second pivot is 2^-51, no notice.
+      {"rounding-singular",
+       {{-3, 5}, {-3, 5}},
+       {{1}, {5}},
+       {{2251799813685248, -2251799813685248, -9007199254740992},
+        {1351079888211149, -1351079888211148.8, -5404319552844595}},
+       ""},
+      // A NaN is never the pivot: the 2 at (1,2) is. Step 2 then finds only
+      // the NaN at (1,1) and repeats (1,2) with the rows exchanged back.
+      {"NaN in the corner", {{nan, 2}, {1, 1}}, {{1}, {1}}, {{nan, 1, 1}, {nan, -2, -1}}, ""},
+      // Step 2 finds only NaN candidates and repeats (3,1); step 3 then
+      // meets column 1 counted twice in each of the three searched rows.
+      {"NaN candidates in a later step",
+       {{1, nan, nan}, {2, nan, nan}, {4, 1, 1}},
+       {{1}, {1}, {1}},
+       {{nan, nan, 1, 1}, {nan, nan, 2, 1}, {nan, nan, 4, 1}},
+       pause1 + pause1 + pause1},
+      // Every candidate of the first step is NaN: the search starts from
+      // (1,1), which is kept; its NaN reciprocal does not end the program.
+      {"NaN everywhere", {{nan, nan}, {nan, nan}}, {{1}, {2}}, {{nan, nan, nan}, {nan, nan, nan}},
+       pause2 + pause2},
+      {"order 0", {}, {}, {}, ""},
+  };
+  for (const SolveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    consoleClear();
+    Matrix a = c.a, b = c.b;
+    Matrix got = GAUSSJ(static_cast<int>(c.a.size()), a, 1, b);
+    expectMatrixBits(got, c.want);
+    EXPECT_EQ(screenText(), c.notices);
+    // The caller's matrices are left as they were.
+    expectMatrixBits(a, c.a);
+    expectMatrixBits(b, c.b);
+  }
+}
+
+TEST_F(Gaussj, ReadsOnlyTheFirstRightHandColumnAndIgnoresM) {
+  Matrix got = GAUSSJ(2, {{0, 2}, {4, 1}}, 7, {{4, 100}, {9, 200}});
+  expectMatrixBits(got, {{-0.125, 0.25, 1.75}, {0.5, 0, 2}});
+}
+
+struct FatalCase {
+  const char* what;
+  Matrix a, b;
+  std::string notices;
+};
+
+TEST_F(Gaussj, ExactZeroPivotEndsTheProgramAfterTheNotice) {
+  const FatalCase cases[] = {
+      // First pivot the 4 at (2,2); the only candidate left is exactly 0.
+      {"rank one", {{1, 2}, {2, 4}}, {{1}, {2}}, pause2},
+      // The first step chooses the zero at (2,2).
+      {"all zero", {{0, 0}, {0, 0}}, {{3}, {4}}, pause2},
+      {"negative zero", {{-0.0}}, {{1}}, pause2},
+  };
+  for (const FatalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    consoleClear();
+    std::string message = "(no fatal error)";
+    try {
+      GAUSSJ(static_cast<int>(c.a.size()), c.a, 1, c.b);
+    } catch (const FatalErrorRaised& e) {
+      message = e.message;
+    }
+    EXPECT_EQ(message, "attempt to divide by 0");
+    EXPECT_EQ(screenText(), c.notices);
+  }
+}
+
+}  // namespace
