@@ -1,0 +1,26 @@
+#include "tests/driver/scratch.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace {
+std::string scratchDir() {
+  static const std::string dir = [] {
+    auto path = std::filesystem::temp_directory_path() /
+                ("tavu-driver-tests-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    return path.string();
+  }();
+  return dir;
+}
+}  // namespace
+
+std::string scratchPath(const std::string& name) { return scratchDir() + "/" + name; }
+
+std::string scratchFile(const std::string& name, const std::string& bytes) {
+  std::string path = scratchPath(name);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  return path;
+}
