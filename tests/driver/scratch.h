@@ -8,3 +8,5 @@
 std::string scratchFile(const std::string& name, const std::string& bytes);
 // The path of a file in the scratch directory (not created).
 std::string scratchPath(const std::string& name);
+// The whole content of a file, bytes as they are; empty when it is missing.
+std::string fileBytes(const std::string& path);

@@ -1,0 +1,80 @@
+// The interactive main program: console dialogue, data file, element
+// matrix, property listing and the pressure x temperature grid with its
+// results file. The pieces below run without the console as well, so that
+// a fuzz target or a benchmark can call them in-process.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "matoper/matoper.h"
+
+// Most components a data file may name: the compounds of the make-up table.
+// More than that can only repeat compounds, and it keeps every list, the
+// element matrix and the solver's Jacobian of bounded size.
+constexpr int maxComponents = 618;
+
+// The program header, 16 texts: toFile 0 writes the console form; any other
+// value appends the file form to the file fileName and closes it. Returns 0.
+int writeReportHeader(int toFile, const std::string& fileName);
+
+// Writes prompt to the console, reads one typed line, writes "\n" and
+// returns the line without its last character (normally its line end).
+std::string promptForLine(std::string_view prompt);
+
+// The values of the data file, in reading order. nP, nT and nc are whole
+// numbers (truncated toward zero); icomp and feed hold the values as read.
+struct DataFileValues {
+  double nP = 0, Pinit = 0, Pinc = 0;
+  double nT = 0, Tinit = 0, Tinc = 0;
+  int nc = 0;
+  std::vector<double> icomp;  // nc compound numbers (1 to 618 after truncation)
+  std::vector<double> feed;   // nc feed amounts, gmol
+};
+
+// Reads the data file (open for reading) from its first line: the two title
+// lines, copied into the results file (open for writing), then the five
+// value groups after their label lines, each echoed into the results file as
+// it is read. Refuses through the fatal-error path a data file that ends
+// before its second title line, a list or quoted text where a number is
+// expected, nc < 0, nc above maxComponents, a compound number outside 1 to
+// 618 and nc = 0, leaving the lines written before the refusal in the file.
+DataFileValues readDataFile(int dataFileNo, int resultsFileNo);
+
+// The elements present and the element balances of the components.
+// Position k (0-based here, k + 1 in the results file) runs over the elements
+// present in element-number order: the columns of aik, the entries of Ae.
+struct ElementSetup {
+  int nelem = 0;
+  std::vector<int> elementNo;        // elem[k]: row of the element table
+  std::vector<const char*> symbol;   // elem[k]: its symbol
+  Matrix aik;                        // nc rows of nelem atom counts
+  Vector Ae;                         // nelem gmol of each element in the feed
+  int compositionsDiffer = 0;        // 1 when some row of aik differs from row 1
+
+  // What the solver gets: ne balances, the columns of solverAik and entries
+  // of solverAe (the solver reads only the first ne of them), and for each
+  // element present the solver multiplier reported for it.
+  int ne = 0;
+  Matrix solverAik;
+  Vector solverAe;
+  std::vector<int> lambdaFrom;  // per element: 0-based multiplier of the solve
+};
+
+ElementSetup formElements(const DataFileValues& values);
+
+// Parts C to G of the results file into the open file resultsFileNo: the
+// elements present, aik, the element totals, the property and heat-capacity
+// listings. The caller closes the file.
+void writeElementsAndProperties(int resultsFileNo, const DataFileValues& values,
+                                const ElementSetup& setup);
+
+// For the ideal-gas model and then the corresponding-states model: the
+// model's heading, then one block per grid point (pressures outer,
+// temperatures inner), each appended to the results file in its own opening.
+void runGrid(const DataFileValues& values, const ElementSetup& setup,
+             const std::string& resultsFileName);
+
+// The whole main program, from its start lines to the exit with status 0.
+[[noreturn]] void runMainProgram();
