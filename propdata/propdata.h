@@ -51,6 +51,11 @@ void buildPropertyTable();
 // message instead of reading past its end. No allocation.
 const PropertyRow& propertyRow(int icomp);
 
+// Row of a compound number given as a real, its fraction dropped (116.9 reads
+// row 116); refuses a number outside 1 to 622 as propertyRow does.
+const PropertyRow& propertyRowTruncated(double icomp);
+
 // A numeric cell by group (1 to 3) and position within the group (from 1);
-// the texts (group 1, positions 2 and 3) are read by name.
+// the texts (group 1, positions 2 and 3) are read by name. A group, position
+// or compound number outside the table ends the program with a message.
 double propertyCell(int icomp, int group, int position);
