@@ -1,7 +1,11 @@
+#include "demo/demo.h"
+#include "demo/demonstration.h"
+#include "equilibrium/equilibrium.h"
 #include "platform/console.h"
 #include "startup/stages.h"
 
-// Placeholder until the demonstration is built: the matrix module's banners.
+// The matrix module's banner, the gas constant for every solve of the run,
+// the first part of the demonstration, then the main driver.
 void runDemoStart() {
   consoleWrite("matoper module, 2005, Tavu Project\n");
   consoleClear();
@@ -9,5 +13,9 @@ void runDemoStart() {
   consoleWrite("taken from Numerical Recipes in C, 2nd ed., Cambridge University Press, 1992\n");
   consoleWrite("adapted for the Tavu Project, 2005\n");
   consoleClear();
+
+  Rgas = 8.314462;
+
+  startDemonstration();
   mainDriver();
 }
