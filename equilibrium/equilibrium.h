@@ -34,6 +34,20 @@ Vector gibbsMinimize(double T, double P, int nc, int ne, const Vector& dGf0, con
                      const Vector& Ac, const Vector& nequil, const Vector& lnPhiv, double tol,
                      int maxiter);
 
+// gibbsMinimize for a caller with a fallback: the same iteration, bit for bit,
+// but where an amount that is not positive reaches the logarithm inside the
+// iterations (a trial amount, or an amount restored in the Jacobian), or the
+// elimination meets an exact zero pivot (after its notice), it stops and
+// returns the current point with stopped set instead of ending the program.
+// A bad start (T = 0, P <= 0, a starting amount <= 0) still ends it.
+struct MinimizeOutcome {
+  Vector result;  // as gibbsMinimize: nequil, Lambda, iter, err
+  bool stopped;
+};
+MinimizeOutcome gibbsMinimizeGuarded(double T, double P, int nc, int ne, const Vector& dGf0,
+                                     const Matrix& aik, const Vector& Ac, const Vector& nequil,
+                                     const Vector& lnPhiv, double tol, int maxiter);
+
 // One point of the main calculation's grid: same arguments and result as
 // gibbsMinimize.
 Vector solveGridPoint(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,

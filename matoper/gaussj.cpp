@@ -1,33 +1,39 @@
 #include "matoper/matoper.h"
 
+#include <utility>
+
 #include "math/elementwise.h"
 #include "platform/arith.h"
 #include "platform/console.h"
 
-// GAUSSJ: Gauss-Jordan elimination with full pivoting.
+// Gauss-Jordan elimination with full pivoting, on a row by row (n x n) and a
+// right-hand side b (n), both overwritten.
 //
-// Solves a x = b for column 1 of b and, in the same pass, replaces a by its
-// inverse; returns row j of the inverse beside x_j. Each step takes as pivot
-// the element of largest magnitude among the rows and columns not yet used
-// (the last one met wins a tie, and a zero is taken when nothing larger is
-// left), moves it to the diagonal by a row interchange, multiplies the pivot
-// row by the reciprocal of the pivot and eliminates the pivot column from
-// every other row. The column interchanges that the row interchanges imply
-// are undone on the inverse at the end.
-Matrix GAUSSJ(int n, Matrix a, int /*m: one column is always eliminated*/, Matrix b) {
-  if (n <= 0) return {};
-  std::vector<int> pivotUse(n, 0), pivotRowAt(n, 0), pivotColAt(n, 0);
+// Each step takes as pivot the element of largest magnitude among the rows
+// and columns not used yet (the last one met wins a tie, and a zero is taken
+// when nothing larger is left), moves it to the diagonal by a row interchange,
+// multiplies the pivot row by the reciprocal of the pivot and eliminates the
+// pivot column from every other row. a becomes the inverse with its columns
+// in pivot order, b the solution. work holds pivotUse, pivotRowAt and
+// pivotColAt.
+bool gaussjInPlace(int n, double* a, double* b, int* work, bool stopAtZeroPivot) {
+  int* pivotUse = work;
+  int* pivotRowAt = work + n;
+  int* pivotColAt = work + 2 * n;
+  for (int i = 0; i < 3 * n; ++i) work[i] = 0;
   // A first step that finds no candidate (every element not a number) keeps
   // this position, so it stays inside the matrix.
   int pivotRow = 0, pivotCol = 0;
   for (int i = 0; i < n; ++i) {
-    // Pivot search.
+    // Pivot search. pivotUse is read by row (finished pivot rows are
+    // skipped) and by column (only unused columns are candidates).
     double largest = 0.0;
     for (int j = 0; j < n; ++j) {
       if (pivotUse[j] == 1) continue;
+      const double* row = a + j * n;
       for (int k = 0; k < n; ++k) {
         if (pivotUse[k] == 0) {
-          double mag = elementwiseAbs(a[j][k]);
+          double mag = elementwiseAbs(row[k]);
           if (!nanLt(mag, largest)) {  // not smaller; a NaN is never taken
             largest = mag;
             pivotRow = j;
@@ -41,40 +47,64 @@ Matrix GAUSSJ(int n, Matrix a, int /*m: one column is always eliminated*/, Matri
     ++pivotUse[pivotCol];
 
     // Row interchange: the pivot goes to the diagonal.
+    double* prow = a + pivotCol * n;
     if (pivotRow != pivotCol) {
-      for (int l = 0; l < n; ++l) std::swap(a[pivotRow][l], a[pivotCol][l]);
-      std::swap(b[pivotRow][0], b[pivotCol][0]);
+      double* other = a + pivotRow * n;
+      for (int l = 0; l < n; ++l) std::swap(other[l], prow[l]);
+      std::swap(b[pivotRow], b[pivotCol]);
     }
     pivotRowAt[i] = pivotRow;
     pivotColAt[i] = pivotCol;
 
     // Scaling: the row is multiplied by the reciprocal, never divided.
-    if (nanEq(a[pivotCol][pivotCol], 0.0)) consoleWrite("pause 2 in GAUSSJ- singular matrix\n");
-    double pivotInverse = checkedDiv(1.0, a[pivotCol][pivotCol]);
-    a[pivotCol][pivotCol] = 1.0;
-    for (int l = 0; l < n; ++l) a[pivotCol][l] = a[pivotCol][l] * pivotInverse;
-    b[pivotCol][0] = b[pivotCol][0] * pivotInverse;
+    double pivot = prow[pivotCol];
+    if (nanEq(pivot, 0.0)) {
+      consoleWrite("pause 2 in GAUSSJ- singular matrix\n");
+      if (stopAtZeroPivot && pivot == 0.0) return false;
+    }
+    double pivotInverse = checkedDiv(1.0, pivot);
+    prow[pivotCol] = 1.0;
+    for (int l = 0; l < n; ++l) prow[l] = prow[l] * pivotInverse;
+    b[pivotCol] = b[pivotCol] * pivotInverse;
 
     // Elimination from every other row, a zero multiplier included.
     for (int r = 0; r < n; ++r) {
       if (r == pivotCol) continue;
-      double q = a[r][pivotCol];
-      a[r][pivotCol] = 0.0;
-      for (int l = 0; l < n; ++l) a[r][l] = a[r][l] - a[pivotCol][l] * q;
-      b[r][0] = b[r][0] - b[pivotCol][0] * q;
+      double* row = a + r * n;
+      double q = row[pivotCol];
+      row[pivotCol] = 0.0;
+      for (int l = 0; l < n; ++l) row[l] = row[l] - prow[l] * q;
+      b[r] = b[r] - b[pivotCol] * q;
     }
   }
+  return true;
+}
 
-  // Unscrambling: undo the implied column interchanges on the inverse.
+// GAUSSJ: Gauss-Jordan elimination with full pivoting; the inverse of a is
+// returned beside the solution of a x = b. Only column 1 of b is read.
+Matrix GAUSSJ(int n, Matrix a, int /*m: one column is always eliminated*/, Matrix b) {
+  if (n <= 0) return {};
+  std::vector<double> flat(static_cast<size_t>(n) * n), rhs(n);
+  std::vector<int> work(3 * static_cast<size_t>(n));
+  for (int j = 0; j < n; ++j) {
+    for (int l = 0; l < n; ++l) flat[j * n + l] = a[j][l];
+    rhs[j] = b[j][0];
+  }
+  gaussjInPlace(n, flat.data(), rhs.data(), work.data(), false);
+
+  // Unscrambling: undo, last step first, the column interchanges that the
+  // row interchanges imply for the inverse.
+  const int* pivotRowAt = work.data() + n;
+  const int* pivotColAt = work.data() + 2 * n;
   for (int l = n - 1; l >= 0; --l) {
     if (pivotRowAt[l] != pivotColAt[l])
-      for (int k = 0; k < n; ++k) std::swap(a[k][pivotRowAt[l]], a[k][pivotColAt[l]]);
+      for (int k = 0; k < n; ++k) std::swap(flat[k * n + pivotRowAt[l]], flat[k * n + pivotColAt[l]]);
   }
 
   Matrix result(n, Vector(n + 1));
   for (int j = 0; j < n; ++j) {
-    for (int l = 0; l < n; ++l) result[j][l] = a[j][l];
-    result[j][n] = b[j][0];
+    for (int l = 0; l < n; ++l) result[j][l] = flat[j * n + l];
+    result[j][n] = rhs[j];
   }
   return result;
 }
