@@ -7,7 +7,6 @@
 #include "platform/fatal.h"
 #include "tests/driver/scratch.h"
 
-
 namespace {
 
 // The header as the results file holds it (LF here; the file has CR LF).

@@ -1,0 +1,112 @@
+#include <cmath>
+#include <optional>
+
+#include "driver/driver.h"
+#include "driver/value_notation.h"
+#include "elemmkup/elemmkup.h"
+#include "platform/console.h"
+#include "platform/fatal.h"
+#include "platform/format.h"
+#include "platform/textfile.h"
+
+std::string promptForLine(std::string_view prompt) {
+  consoleWrite(prompt);
+  std::string line = consoleReadLine();
+  // The Enter that ended the line was not echoed.
+  consoleWrite("\n");
+  // The last character goes, whatever it is: normally the line end.
+  if (!line.empty()) line.pop_back();
+  return line;
+}
+
+namespace {
+
+// Name of a value of the data file in messages: "Pinit", "icomp[2]".
+std::string valueName(const char* name, int index) {
+  return index == 0 ? std::string(name) : formatText("%s[%d]", {name, index});
+}
+
+// One value where the data file expects a number: a value that fails and
+// the end of input give 0; a list or a quoted text is refused, since no
+// number could be taken from it.
+double readNumberValue(int dataFileNo, const char* name, int index = 0) {
+  ValueRead read = readValue(dataFileNo);
+  if (read.readStatus == 0 && (read.form == ValueForm::list || read.form == ValueForm::text)) {
+    const char* what = read.form == ValueForm::list ? "a list" : "a quoted text";
+    fatalError(formatText("%s in the data file is %s, but a number is expected there",
+                          {valueName(name, index), what}));
+  }
+  return read.value.number;
+}
+
+void skipLabelLine(int dataFileNo) { fileReadLine(dataFileNo); }
+
+// Copies one title line unchanged into the results file.
+void copyTitleLine(int dataFileNo, int resultsFileNo, int titleNo) {
+  std::optional<std::string> line = fileReadLine(dataFileNo);
+  if (!line) {
+    fatalError(titleNo == 1
+                   ? "the data file is empty: it must begin with two title lines"
+                   : "the data file ends after its first line: it must begin with two title lines");
+  }
+  fileWrite(resultsFileNo, *line);
+}
+
+}  // namespace
+
+DataFileValues readDataFile(int dataFileNo, int resultsFileNo) {
+  DataFileValues v;
+  copyTitleLine(dataFileNo, resultsFileNo, 1);
+  copyTitleLine(dataFileNo, resultsFileNo, 2);
+
+  skipLabelLine(dataFileNo);
+  v.nP = std::trunc(readNumberValue(dataFileNo, "nP"));
+  v.Pinit = readNumberValue(dataFileNo, "Pinit");
+  v.Pinc = readNumberValue(dataFileNo, "Pinc");
+  fileWrite(resultsFileNo, formatText("nP=%d, Pinit=%g bar, Pinc=%g\n", {v.nP, v.Pinit, v.Pinc}));
+
+  skipLabelLine(dataFileNo);
+  v.nT = std::trunc(readNumberValue(dataFileNo, "nT"));
+  v.Tinit = readNumberValue(dataFileNo, "Tinit");
+  v.Tinc = readNumberValue(dataFileNo, "Tinc");
+  fileWrite(resultsFileNo, formatText("nT=%d, Tinit=%g, Tinc=%g\n", {v.nT, v.Tinit, v.Tinc}));
+
+  skipLabelLine(dataFileNo);
+  double nc = std::trunc(readNumberValue(dataFileNo, "nc"));
+  fileWrite(resultsFileNo, formatText("nc=%d\n", {nc}));
+  if (nc < 0) fatalError("repetition count must not be negative");
+  // A larger count can only repeat compounds; refusing it here keeps a typo
+  // from sizing the lists, the element matrix and the Jacobian without bound.
+  if (!(nc <= maxComponents))
+    fatalError(formatText("nc=%d in the data file is more than %d, the number of compounds in the "
+                          "make-up table",
+                          {nc, maxComponents}));
+  v.nc = static_cast<int>(nc);
+  v.icomp.assign(static_cast<size_t>(v.nc), 0.0);
+  v.feed.assign(static_cast<size_t>(v.nc), 0.0);
+
+  skipLabelLine(dataFileNo);
+  for (int i = 1; i <= v.nc; ++i) {
+    double icomp = readNumberValue(dataFileNo, "icomp", i);
+    double row = std::trunc(icomp);
+    if (!(row >= 1 && row <= makeupCount))
+      fatalError(formatText("compound number %g in the data file is outside 1 to %d (icomp[%d])",
+                            {icomp, makeupCount, i}));
+    v.icomp[static_cast<size_t>(i - 1)] = icomp;
+    const MakeupRow& makeup = makeupRow(static_cast<int>(row));
+    fileWrite(resultsFileNo,
+              formatText("icomp[%d]=%d, %s, %s\n", {i, icomp, makeup.formula, makeup.name}));
+  }
+
+  skipLabelLine(dataFileNo);
+  for (int i = 1; i <= v.nc; ++i) {
+    double feed = readNumberValue(dataFileNo, "feed", i);
+    v.feed[static_cast<size_t>(i - 1)] = feed;
+    // "%d": a fractional amount prints truncated; the value read is kept.
+    fileWrite(resultsFileNo, formatText("gmol feed[%d]=%d\n", {i, feed}));
+  }
+
+  if (v.nc == 0)
+    fatalError("nc=0 in the data file: the calculation needs at least one component");
+  return v;
+}
