@@ -1,10 +1,10 @@
-#include <cstdlib>
-
-#include "platform/console.h"
+#include "demo/demo.h"
+#include "driver/driver.h"
 #include "startup/stages.h"
 
-// Placeholder until the main program is built: ends the chain.
+// The last stage: the rest of the demonstration, then the main program,
+// which ends the process.
 void mainDriver() {
-  consoleWrite("Tavu gas phase equilibrium calculation finished\n");
-  std::exit(0);
+  finishDemonstration();
+  runMainProgram();
 }

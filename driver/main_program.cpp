@@ -1,0 +1,248 @@
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "driver/driver.h"
+#include "elemmkup/elemmkup.h"
+#include "equilibrium/equilibrium.h"
+#include "math/elementwise.h"
+#include "platform/arith.h"
+#include "platform/console.h"
+#include "platform/format.h"
+#include "platform/textfile.h"
+#include "propdata/propdata.h"
+
+namespace {
+
+constexpr double tol = 1e-08;
+constexpr int maxiter = 1000;
+// Every species starts every solve at this amount, gmol; the feed enters
+// only through the element totals Ae.
+constexpr double minStartAmount = 0.01;
+
+int rowOf(double icomp) { return static_cast<int>(std::trunc(icomp)); }
+
+// Appends text to the results file in an opening of its own, so that the
+// block is on disk whatever happens later.
+void appendBlock(const std::string& fileName, const std::string& text) {
+  int fileNo = fileOpen(fileName, FileMode::append);
+  fileWrite(fileNo, text);
+  fileClose(fileNo);
+}
+
+const char* modelHeading(int model) {
+  return model == 1 ? "Ideal gas assumption-gas phase fugacities of unity\n"
+                    : "Ideal gas solution-gas phase fugacity from corresponding states correlation\n";
+}
+
+}  // namespace
+
+ElementSetup formElements(const DataFileValues& values) {
+  ElementSetup s;
+  const int nc = values.nc;
+
+  // Elements present, flagged by element number.
+  std::array<int, elementCountInTable + 1> elementPresent{};
+  for (int i = 0; i < nc; ++i) {
+    const MakeupRow& row = makeupRow(rowOf(values.icomp[i]));
+    for (int j = 0; j < row.elementCount; ++j) elementPresent[row.atomCounts[j].elementNo] = 1;
+  }
+  for (int e = 1; e <= elementCountInTable; ++e) {
+    if (elementPresent[e] != 1) continue;
+    s.elementNo.push_back(e);
+    s.symbol.push_back(elementRow(e).symbol);
+  }
+  s.nelem = static_cast<int>(s.elementNo.size());
+
+  // aik[i][k]: atoms of element k in one molecule of component i.
+  s.aik.assign(static_cast<size_t>(nc), Vector(static_cast<size_t>(s.nelem), 0.0));
+  for (int i = 0; i < nc; ++i) {
+    const MakeupRow& row = makeupRow(rowOf(values.icomp[i]));
+    for (int j = 0; j < row.elementCount; ++j)
+      for (int k = 0; k < s.nelem; ++k)
+        if (s.elementNo[k] == row.atomCounts[j].elementNo) s.aik[i][k] = row.atomCounts[j].count;
+  }
+
+  // One component, or components of one make-up (isomers), give a single
+  // independent element balance.
+  s.compositionsDiffer = 0;
+  for (int i = 1; i < nc; ++i)
+    for (int k = 0; k < s.nelem; ++k)
+      if (s.aik[i][k] != s.aik[0][k]) s.compositionsDiffer = 1;
+
+  s.Ae.assign(static_cast<size_t>(s.nelem), 0.0);
+  for (int k = 0; k < s.nelem; ++k) {
+    double sum = 0.0;
+    for (int i = 0; i < nc; ++i) sum = sum + values.feed[i] * s.aik[i][k];
+    s.Ae[k] = sum;
+  }
+
+  // The solver gets every balance when the make-ups differ, else only the
+  // first (the lowest-numbered element), whose multiplier is then reported
+  // against every element.
+  s.solverAik = s.aik;
+  s.solverAe = s.Ae;
+  s.lambdaFrom.assign(static_cast<size_t>(s.nelem), 0);
+  if (s.compositionsDiffer == 1) {
+    s.ne = s.nelem;
+    for (int k = 0; k < s.nelem; ++k) s.lambdaFrom[k] = k;
+  } else {
+    s.ne = 1;
+  }
+  return s;
+}
+
+void writeElementsAndProperties(int resultsFileNo, const DataFileValues& values,
+                                const ElementSetup& s) {
+  const int nc = values.nc;
+  std::string out;
+  out.reserve(512 + static_cast<size_t>(s.nelem) * 64 +
+              static_cast<size_t>(nc) * (160 + static_cast<size_t>(s.nelem) * 8));
+
+  // C. Elements present.
+  for (int k = 0; k < s.nelem; ++k) {
+    appendFormat(out, "elem[%d]=%d, ", {k + 1, s.elementNo[k]});
+    appendFormat(out, "element=%s\n", {s.symbol[k]});
+  }
+
+  // D. Element matrix; each line ends with a blank before its line end.
+  for (int i = 0; i < nc; ++i) {
+    appendFormat(out, "aik[%d][k]= ", {i + 1});
+    for (int k = 0; k < s.nelem; ++k) appendFormat(out, "%g ", {s.aik[i][k]});
+    out += "\n";
+  }
+
+  // E. Element totals of the feed.
+  out += "Element No., Element identifier, Amount of element in feed-gmol\n";
+  for (int k = 0; k < s.nelem; ++k)
+    appendFormat(out, "%d, %s, Ae[%d]=%g\n", {s.elementNo[k], s.symbol[k], k + 1, s.Ae[k]});
+
+  // F. Property listing.
+  out += "Data from Properties of Gases and Liquids, 4th ed. Appendix A\n";
+  out += "i, icomp, mol formula, Tc-K, Pc-bar, accentric factor, dHf298-J/gmol, dGf298-J/gmol\n";
+  for (int i = 0; i < nc; ++i) {
+    const PropertyRow& row = propertyRow(rowOf(values.icomp[i]));
+    const CriticalProps& c = row.criticalProps;
+    appendFormat(out, "%d, %d, %s, %g, %g, %g, %g, %g\n",
+                 {i + 1, values.icomp[i], c.MolFormula, c.Tc, c.Pc, c.Omega, row.idealGasProps.DELHF,
+                  row.idealGasProps.DELGF});
+  }
+
+  // G. Heat-capacity listing.
+  out += "Ideal gas Cp=CpA+CpB*T+CpC*T^2+CpD*T^3, J/gmol-K\n";
+  out += "i, icomp, CpA, CpB, CpC, CpD\n";
+  for (int i = 0; i < nc; ++i) {
+    const IdealGasProps& g = propertyRow(rowOf(values.icomp[i])).idealGasProps;
+    appendFormat(out, "%d, %d, ", {i + 1, values.icomp[i]});
+    appendFormat(out, "%g, ", {g.CPVAP_A});
+    appendFormat(out, "%g, ", {g.CPVAP_B});
+    appendFormat(out, "%g, ", {g.CPVAP_C});
+    appendFormat(out, "%g\n", {g.CPVAP_D});
+  }
+  fileWrite(resultsFileNo, out);
+}
+
+void runGrid(const DataFileValues& values, const ElementSetup& s,
+             const std::string& resultsFileName) {
+  const int nc = values.nc;
+  const size_t n = static_cast<size_t>(nc);
+
+  // The components' property copies and the per-point lists, made once.
+  std::vector<const char*> molformula(n);
+  Vector Tc(n), Pc(n), Omega(n);
+  for (size_t i = 0; i < n; ++i) {
+    const CriticalProps& c = propertyRow(rowOf(values.icomp[i])).criticalProps;
+    molformula[i] = c.MolFormula;
+    Tc[i] = c.Tc;
+    Pc[i] = c.Pc;
+    Omega[i] = c.Omega;
+  }
+  Vector nequil(n), lnPhiv(n), dGf0(n), y(n), Lambda(static_cast<size_t>(s.nelem));
+
+  std::string block;
+  block.reserve(256 + n * 128 + static_cast<size_t>(s.nelem) * 64);
+
+  for (int model = 1; model <= 2; ++model) {
+    block.clear();
+    block += "\n\n";
+    block += "******************************************************\n";
+    block += modelHeading(model);
+    appendBlock(resultsFileName, block);
+
+    // Counters as reals: the counts are truncated reals of any size.
+    for (double iP = 1; iP <= values.nP; iP += 1) {
+      double P = values.Pinit + (iP - 1) * values.Pinc;  // bar
+      double Patm = P / 1.01325;
+      for (double iT = 1; iT <= values.nT; iT += 1) {
+        double T = values.Tinit + (iT - 1) * values.Tinc;  // K
+
+        for (size_t i = 0; i < n; ++i) {
+          nequil[i] = minStartAmount;
+          lnPhiv[i] = model == 1 ? 0.0 : lnPhivAtTP(T, P, Tc[i], Pc[i], Omega[i]).lnPhiv;
+          dGf0[i] = dGf0atTK(values.icomp[i], T);
+        }
+
+        Vector result = solveGridPoint(T, Patm, nc, s.ne, dGf0, s.solverAik, s.solverAe, nequil,
+                                       lnPhiv, tol, maxiter);
+
+        double total = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+          nequil[i] = result[i];
+          total = total + nequil[i];
+        }
+        for (size_t i = 0; i < n; ++i) y[i] = checkedDiv(nequil[i], total);
+        double iter = std::trunc(result[n + static_cast<size_t>(s.ne)]);
+        double err = result[n + static_cast<size_t>(s.ne) + 1];
+        for (int k = 0; k < s.nelem; ++k)
+          Lambda[k] = s.lambdaFrom[k] < 0 ? 0.0 : result[n + static_cast<size_t>(s.lambdaFrom[k])];
+
+        block.clear();
+        appendFormat(block, "T=%g K, %g C, P=%g bar, %g atm\n", {T, T - 273.15, P, Patm});
+        appendFormat(block, "iter=%d, L1norm(f)=%g\n", {iter, err});
+        block += "i, molformula, dGf0[i], Phiv[i], nequil[i], y[i]\n";
+        for (size_t i = 0; i < n; ++i)
+          appendFormat(block, "%d, %s, %g, %g, %g, %g\n",
+                       {static_cast<int>(i) + 1, molformula[i], dGf0[i], elementwiseExp(lnPhiv[i]),
+                        nequil[i], y[i]});
+        block += "k, element[k], Ac[k], Lambda[k]/RT\n";
+        for (int k = 0; k < s.nelem; ++k)
+          appendFormat(block, "%d, %s, %g, %g\n", {k + 1, s.symbol[k], s.Ae[k], Lambda[k]});
+        block += "\n";
+        appendBlock(resultsFileName, block);
+      }
+    }
+  }
+}
+
+void runMainProgram() {
+  // 1. The start lines vanish at once.
+  consoleWrite("Ideal gas solution equilibrium calculation\n");
+  consoleWrite("Also modification for solid-gas equilibrium computation\n");
+  consoleWrite("equilibrium module, 2005, Tavu Project\n");
+  consoleClear();
+
+  // 2 and 3. The header stays on the console above the dialogue.
+  writeReportHeader(0, "junk");
+
+  // 4. The dialogue. Neither open is tested: a failed one ends the program
+  // at its first use with "bad file number (-1)".
+  std::string dataFileName = promptForLine("Data file for Tavu gas phase equilibrium calc\n");
+  int dataFileNo = fileOpen(dataFileName, FileMode::read);
+  std::string resultsFileName = promptForLine("File to store results?\n");
+  fileClose(fileOpen(resultsFileName, FileMode::write));
+  writeReportHeader(1, resultsFileName);
+  int resultsFileNo = fileOpen(resultsFileName, FileMode::append);
+  DataFileValues values = readDataFile(dataFileNo, resultsFileNo);
+
+  // 5 to 11. Elements, element matrix, listings; the data file stays open.
+  ElementSetup setup = formElements(values);
+  writeElementsAndProperties(resultsFileNo, values, setup);
+  fileClose(resultsFileNo);
+
+  // 12. Both fugacity models over the grid.
+  runGrid(values, setup, resultsFileName);
+
+  // 13.
+  consoleWrite("Tavu gas phase equilibrium calculation finished\n");
+  std::exit(0);
+}
