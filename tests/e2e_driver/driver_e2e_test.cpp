@@ -146,13 +146,25 @@ TEST(MainProgram, MethaneAndSteamExample) {
   EXPECT_EQ(r.run.output.substr(r.run.output.size() - closing.size()), closing);
 }
 
-// The whole results file of the example, kept from a checked run: element
-// balances hold to the printed digits, methane falls with temperature and
-// rises with pressure, and the 1000 K, 1 bar point agrees with the textbook.
-TEST(MainProgram, MethaneAndSteamExampleMatchesTheKeptResultsFile) {
-  DriverRun r = runWithData("golden", exampleFile());
-  EXPECT_EQ(r.run.exitStatus, 0);
-  EXPECT_EQ(r.results, readFileBytes(std::string(TAVU_TEST_DATA) + "/methane-steam-results.txt"));
+// Whole results files kept from checked runs. Methane and steam: the
+// element balances hold to the printed digits, methane falls with
+// temperature and rises with pressure, and the 1000 K, 1 bar point agrees
+// with the textbook. The isomers: one balance, amounts summing to the 1 gmol
+// fed, one multiplier on both element lines.
+TEST(MainProgram, ResultsFilesMatchTheKeptCopies) {
+  const std::string data = TAVU_TEST_DATA;
+  struct Case {
+    const char* name;
+    std::string dataFile;
+    std::string results;
+  };
+  for (const Case& c : {Case{"golden-methane-steam", exampleFile(), data + "/methane-steam-results.txt"},
+                        Case{"golden-isomers", readFileBytes(data + "/isomers.dat"),
+                             data + "/isomers-results.txt"}}) {
+    DriverRun r = runWithData(c.name, c.dataFile);
+    EXPECT_EQ(r.run.exitStatus, 0) << c.name;
+    EXPECT_EQ(r.results, readFileBytes(c.results)) << c.name;
+  }
 }
 
 TEST(MainProgram, LfAndCrLfDataFilesGiveTheSameResults) {
