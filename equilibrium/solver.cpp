@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -16,21 +18,33 @@ namespace {
 struct Solve {
   double T = 0, P = 0;
   int nc = 0, ne = 0, n = 0;
-  const double* dGf0 = nullptr;
   const double* lnPhiv = nullptr;
   const double* Ac = nullptr;
   std::vector<double> aik;  // nc x ne, row by row
+  std::vector<double> g;    // dGf0[i] / Rgas / T, the same in every residual
+  double lnP = 0;
   // When set, a non-positive amount reaching the logarithm makes the
   // evaluation report false instead of ending the program.
   bool guarded = false;
 
   std::vector<double> store;
   std::vector<int> pivotWork;
-  double* jac = nullptr;    // n x n, row by row
-  double* rhs = nullptr;    // n: the negated residual, then the Newton step
-  double* nWork = nullptr;  // nc: the Jacobian's own copy of the amounts
+  double* jac = nullptr;      // n x n, row by row
+  double* rhs = nullptr;      // n: the negated residual, then the Newton step
+  double* f1 = nullptr;       // n: a perturbed residual
+  double* nWork = nullptr;    // nc: the Jacobian's own copy of the amounts
+  double* lnWork = nullptr;   // nc: and their logarithms
   double* lamWork = nullptr;  // ne: and of the multipliers
-  double* f1 = nullptr;     // n: a perturbed residual
+};
+
+// A point of the iteration with its residual and the logarithms that went
+// into it.
+struct Point {
+  double* nequil;  // nc
+  double* Lambda;  // ne
+  double* f;       // nc + ne
+  double* lnN;     // nc: ln nequil[i]
+  double ntot, lnNtot;
 };
 
 void setUp(Solve& s, double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
@@ -40,17 +54,25 @@ void setUp(Solve& s, double T, double P, int nc, int ne, const Vector& dGf0, con
   s.nc = nc;
   s.ne = ne;
   s.n = nc + ne;
-  s.dGf0 = dGf0.data();
   s.lnPhiv = lnPhiv.data();
   s.Ac = Ac.data();
   s.aik.resize(static_cast<size_t>(nc) * ne);
   for (int i = 0; i < nc; ++i)
     for (int k = 0; k < ne; ++k) s.aik[i * ne + k] = aik[i][k];
+  // The parts of the species equations that stay fixed through a solve,
+  // formed once. A zero Rgas or T fails here at species 1, before any
+  // logarithm, as it would in the first residual.
+  s.g.resize(nc);
+  for (int i = 0; i < nc; ++i) {
+    double v = checkedDiv(dGf0[i], Rgas);
+    s.g[i] = checkedDiv(v, T);
+  }
+  if (nc > 0) s.lnP = checkedLog(P);
 }
 
 void allocateWork(Solve& s) {
   const size_t n = s.n;
-  s.store.assign(n * n + 3 * n + s.nc + s.ne, 0.0);
+  s.store.assign(n * n + 2 * n + 2 * s.nc + s.ne, 0.0);
   s.pivotWork.assign(3 * n, 0);
   double* p = s.store.data();
   s.jac = p;
@@ -60,6 +82,8 @@ void allocateWork(Solve& s) {
   s.f1 = p;
   p += n;
   s.nWork = p;
+  p += s.nc;
+  s.lnWork = p;
   p += s.nc;
   s.lamWork = p;
 }
@@ -72,23 +96,25 @@ inline bool lnOf(const Solve& s, double x, double& out) {
   return true;
 }
 
-// The residual at (Lambda, nequil) into f, one operation at a time. The two
-// divisions (not one by Rgas*T) and ln n - ln ntot (not ln(n/ntot)) are
-// deliberate: they fix the last digit.
-bool residual(const Solve& s, const double* Lambda, const double* nequil, double* f) {
+inline bool sameBits(double x, double y) {
+  return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+}
+
+// The residual from the logarithms of the amounts and of their total, one
+// operation at a time in the order of the equations:
+//   f[i] = dGf0[i]/Rgas/T + ln n[i] - ln ntot + lnPhiv[i] + ln P + sum_k aik[i][k] Lambda[k]
+//   f[nc + k] = -Ac[k] + sum_j aik[j][k] n[j]
+// The two divisions (not one by Rgas*T) and ln n - ln ntot (not ln(n/ntot))
+// are deliberate: they fix the last digit.
+void rows(const Solve& s, const double* Lambda, const double* nequil, const double* lnN,
+          double lnNtot, double* f) {
   const int nc = s.nc, ne = s.ne;
-  double ntot = 0.0;
-  for (int i = 0; i < nc; ++i) ntot = ntot + nequil[i];
   for (int i = 0; i < nc; ++i) {
-    double v = checkedDiv(s.dGf0[i], Rgas);
-    v = checkedDiv(v, s.T);
-    double lnN, lnNtot;
-    if (!lnOf(s, nequil[i], lnN)) return false;
-    v = v + lnN;
-    if (!lnOf(s, ntot, lnNtot)) return false;
+    double v = s.g[i];
+    v = v + lnN[i];
     v = v - lnNtot;
     v = v + s.lnPhiv[i];
-    v = v + checkedLog(s.P);
+    v = v + s.lnP;
     const double* a = &s.aik[i * ne];
     for (int k = 0; k < ne; ++k) v = v + a[k] * Lambda[k];
     f[i] = v;
@@ -98,25 +124,57 @@ bool residual(const Solve& s, const double* Lambda, const double* nequil, double
     for (int j = 0; j < nc; ++j) v = v + s.aik[j * ne + k] * nequil[j];
     f[nc + k] = v;
   }
+}
+
+inline double total(const double* nequil, int nc) {
+  double ntot = 0.0;
+  for (int i = 0; i < nc; ++i) ntot = ntot + nequil[i];
+  return ntot;
+}
+
+// The residual of a point whose amounts and multipliers are set.
+bool evaluate(const Solve& s, Point& p) {
+  p.ntot = total(p.nequil, s.nc);
+  if (s.nc > 0 && !lnOf(s, p.ntot, p.lnNtot)) return false;
+  for (int i = 0; i < s.nc; ++i)
+    if (!lnOf(s, p.nequil[i], p.lnN[i])) return false;
+  rows(s, p.Lambda, p.nequil, p.lnN, p.lnNtot, p.f);
   return true;
 }
 
-// Forward differences around (Lambda, nequil), whose residual is f0, into
-// s.jac. A perturbed value is restored by subtracting the step again,
-// (x + h) - h, on purpose: later columns see the restored value.
-bool jacobian(Solve& s, const double* Lambda, const double* nequil, const double* f0) {
+// Forward differences around the point p into s.jac. A perturbed value is
+// restored by subtracting the step again, (x + h) - h, on purpose: later
+// columns see the restored value. Only the logarithms that change are taken
+// again: that of the perturbed amount and of the total, and that of a
+// restored amount whose bits differ from the original.
+bool jacobian(Solve& s, const Point& p) {
   const int nc = s.nc, ne = s.ne, n = s.n;
-  for (int i = 0; i < nc; ++i) s.nWork[i] = nequil[i];
-  for (int k = 0; k < ne; ++k) s.lamWork[k] = Lambda[k];
+  const double* f0 = p.f;
+  for (int i = 0; i < nc; ++i) {
+    s.nWork[i] = p.nequil[i];
+    s.lnWork[i] = p.lnN[i];
+  }
+  for (int k = 0; k < ne; ++k) s.lamWork[k] = p.Lambda[k];
   for (int c = 0; c < nc; ++c) {
-    s.nWork[c] = s.nWork[c] + 0.0001;
-    if (!residual(s, s.lamWork, s.nWork, s.f1)) return false;
+    const double x = s.nWork[c];
+    s.nWork[c] = x + 0.0001;
+    double lnNtot;
+    if (!lnOf(s, total(s.nWork, nc), lnNtot) || !lnOf(s, s.nWork[c], s.lnWork[c])) return false;
+    rows(s, s.lamWork, s.nWork, s.lnWork, lnNtot, s.f1);
     s.nWork[c] = s.nWork[c] - 0.0001;
+    // The restored amount's logarithm is due in the next residual, if any.
+    if (sameBits(s.nWork[c], x))
+      s.lnWork[c] = p.lnN[c];
+    else if ((c + 1 < nc || ne > 0) && !lnOf(s, s.nWork[c], s.lnWork[c]))
+      return false;
     for (int r = 0; r < n; ++r) s.jac[r * n + c] = (s.f1[r] - f0[r]) / 0.0001;
   }
+  const double ntot = total(s.nWork, nc);
+  double lnNtot = p.lnNtot;
+  if (!sameBits(ntot, p.ntot) && !lnOf(s, ntot, lnNtot)) return false;
   for (int k = 0; k < ne; ++k) {
     s.lamWork[k] = s.lamWork[k] + 0.01;
-    if (!residual(s, s.lamWork, s.nWork, s.f1)) return false;
+    rows(s, s.lamWork, s.nWork, s.lnWork, lnNtot, s.f1);
     s.lamWork[k] = s.lamWork[k] - 0.01;
     for (int r = 0; r < n; ++r) s.jac[r * n + nc + k] = (s.f1[r] - f0[r]) / 0.01;
   }
@@ -129,6 +187,18 @@ Matrix asColumn(const double* f, int n) {
   return m;
 }
 
+// Lays out a point in buf, which holds 3 nc + 2 ne values.
+Point pointIn(double* buf, int nc, int ne) {
+  Point p;
+  p.nequil = buf;
+  p.Lambda = buf + nc;
+  p.f = p.Lambda + ne;
+  p.lnN = p.f + nc + ne;
+  p.ntot = 0;
+  p.lnNtot = 0;
+  return p;
+}
+
 // The damped Newton iteration behind gibbsMinimize and gibbsMinimizeGuarded.
 MinimizeOutcome minimize(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
                          const Vector& Ac, const Vector& nequilStart, const Vector& lnPhiv,
@@ -137,19 +207,17 @@ MinimizeOutcome minimize(double T, double P, int nc, int ne, const Vector& dGf0,
   setUp(s, T, P, nc, ne, dGf0, aik, Ac, lnPhiv);
   const int n = s.n;
 
-  // The current point and the trial point of the step search.
-  std::vector<double> points(2 * (n + n));
-  double* nequil = points.data();
-  double* Lambda = nequil + nc;
-  double* f = Lambda + ne;
-  double* ntrial = f + n;
-  double* lamtrial = ntrial + nc;
-  double* ftrial = lamtrial + ne;
-  for (int i = 0; i < nc; ++i) nequil[i] = nequilStart[i];
+  // The current point and the trial point of the step search. Lambda and
+  // the trial values start at zero.
+  const int pointSize = 3 * nc + 2 * ne;
+  std::vector<double> points(2 * static_cast<size_t>(pointSize), 0.0);
+  Point cur = pointIn(points.data(), nc, ne);
+  Point trial = pointIn(points.data() + pointSize, nc, ne);
+  for (int i = 0; i < nc; ++i) cur.nequil[i] = nequilStart[i];
 
   // The start is evaluated unguarded: a bad temperature, pressure or
   // starting amount ends the program in either form.
-  residual(s, Lambda, nequil, f);
+  evaluate(s, cur);
   allocateWork(s);
   s.guarded = guarded;
 
@@ -160,12 +228,14 @@ MinimizeOutcome minimize(double T, double P, int nc, int ne, const Vector& dGf0,
   bool errIsWholeOne = true;
   bool stopped = false;
   while (nanGt(err, tol) && iter < maxiter) {
-    // Newton step: the Jacobian solved for the negated residual.
-    if (!jacobian(s, Lambda, nequil, f)) {
+    // Newton step: the Jacobian solved for the negated residual. The
+    // Jacobian's base residual is cur.f: it was formed at this very point by
+    // the same arithmetic.
+    if (!jacobian(s, cur)) {
       stopped = true;
       break;
     }
-    for (int r = 0; r < n; ++r) s.rhs[r] = -f[r];
+    for (int r = 0; r < n; ++r) s.rhs[r] = -cur.f[r];
     if (!gaussjInPlace(n, s.jac, s.rhs, s.pivotWork.data(), guarded)) {
       stopped = true;
       break;
@@ -181,20 +251,21 @@ MinimizeOutcome minimize(double T, double P, int nc, int ne, const Vector& dGf0,
       if (!worse || attempts >= 20) break;
       bool marked = false;
       for (int i = 0; i < nc; ++i) {
-        ntrial[i] = nequil[i] + stepFactor * dx[i];
-        if (nanLe(ntrial[i], 0.0)) marked = true;
+        trial.nequil[i] = cur.nequil[i] + stepFactor * dx[i];
+        if (nanLe(trial.nequil[i], 0.0)) marked = true;
       }
-      for (int k = 0; k < ne; ++k) lamtrial[k] = Lambda[k] + stepFactor * dx[nc + k];
+      for (int k = 0; k < ne; ++k) trial.Lambda[k] = cur.Lambda[k] + stepFactor * dx[nc + k];
       // A non-positive amount becomes a thousandth of its magnitude.
       if (marked)
         for (int i = 0; i < nc; ++i)
-          if (nanLe(ntrial[i], 0.0)) ntrial[i] = elementwiseAbs(ntrial[i]) / 1000.0;
-      if (!residual(s, lamtrial, ntrial, ftrial)) {
+          if (nanLe(trial.nequil[i], 0.0))
+            trial.nequil[i] = elementwiseAbs(trial.nequil[i]) / 1000.0;
+      if (!evaluate(s, trial)) {
         stopped = true;
         break;
       }
       errnew = 0.0;
-      for (int r = 0; r < n; ++r) errnew = errnew + elementwiseAbs(ftrial[r]);
+      for (int r = 0; r < n; ++r) errnew = errnew + elementwiseAbs(trial.f[r]);
       errnew = errnew / n;
       stepFactor = stepFactor / 2.0;
       ++attempts;
@@ -203,11 +274,7 @@ MinimizeOutcome minimize(double T, double P, int nc, int ne, const Vector& dGf0,
 
     // The last attempt is taken whether or not it improved. Without any
     // attempt the trial values are the current ones already.
-    if (attempts > 0) {
-      std::swap(nequil, ntrial);
-      std::swap(Lambda, lamtrial);
-      std::swap(f, ftrial);
-    }
+    if (attempts > 0) std::swap(cur, trial);
     err = errnew;
     errIsWholeOne = false;
     ++iter;
@@ -216,11 +283,20 @@ MinimizeOutcome minimize(double T, double P, int nc, int ne, const Vector& dGf0,
   MinimizeOutcome out;
   out.stopped = stopped;
   out.result.reserve(n + 2);
-  out.result.insert(out.result.end(), nequil, nequil + nc);
-  out.result.insert(out.result.end(), Lambda, Lambda + ne);
+  out.result.insert(out.result.end(), cur.nequil, cur.nequil + nc);
+  out.result.insert(out.result.end(), cur.Lambda, cur.Lambda + ne);
   out.result.push_back(iter);
   out.result.push_back(err);
   return out;
+}
+
+
+// A point set from the caller's lists, in buf (3 nc + 2 ne values).
+Point pointFrom(double* buf, int nc, int ne, const Vector& Lambda, const Vector& nequil) {
+  Point p = pointIn(buf, nc, ne);
+  for (int i = 0; i < nc; ++i) p.nequil[i] = nequil[i];
+  for (int k = 0; k < ne; ++k) p.Lambda[k] = Lambda[k];
+  return p;
 }
 
 }  // namespace
@@ -229,9 +305,10 @@ Matrix gibbsF(double T, double P, int nc, int ne, const Vector& dGf0, const Matr
               const Vector& Ac, const Vector& Lambda, const Vector& nequil, const Vector& lnPhiv) {
   Solve s;
   setUp(s, T, P, nc, ne, dGf0, aik, Ac, lnPhiv);
-  Vector f(s.n);
-  residual(s, Lambda.data(), nequil.data(), f.data());
-  return asColumn(f.data(), s.n);
+  Vector buf(3 * nc + 2 * ne);
+  Point p = pointFrom(buf.data(), nc, ne, Lambda, nequil);
+  evaluate(s, p);
+  return asColumn(p.f, s.n);
 }
 
 Matrix gibbsNumJacobian(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
@@ -241,9 +318,10 @@ Matrix gibbsNumJacobian(double T, double P, int nc, int ne, const Vector& dGf0, 
   setUp(s, T, P, nc, ne, dGf0, aik, Ac, lnPhiv);
   allocateWork(s);
   const int n = s.n;
-  Vector f0(n);
-  residual(s, Lambda.data(), nequil.data(), f0.data());
-  jacobian(s, Lambda.data(), nequil.data(), f0.data());
+  Vector buf(3 * nc + 2 * ne);
+  Point p = pointFrom(buf.data(), nc, ne, Lambda, nequil);
+  evaluate(s, p);
+  jacobian(s, p);
   Matrix jac(n, Vector(n));
   for (int r = 0; r < n; ++r)
     for (int c = 0; c < n; ++c) jac[r][c] = s.jac[r * n + c];
