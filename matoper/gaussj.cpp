@@ -2,9 +2,17 @@
 
 #include <utility>
 
-#include "math/elementwise.h"
 #include "platform/arith.h"
 #include "platform/console.h"
+
+namespace {
+
+// The magnitude as elementwiseAbs takes it (a number for which x >= 0 holds
+// is kept, any other negated), inlined here because the pivot search calls it
+// for every candidate of every step.
+inline double magnitude(double x) { return x >= 0 ? x : -x; }
+
+}  // namespace
 
 // Gauss-Jordan elimination with full pivoting, on a row by row (n x n) and a
 // right-hand side b (n), both overwritten.
@@ -26,15 +34,17 @@ bool gaussjInPlace(int n, double* a, double* b, int* work, bool stopAtZeroPivot)
   int pivotRow = 0, pivotCol = 0;
   for (int i = 0; i < n; ++i) {
     // Pivot search. pivotUse is read by row (finished pivot rows are
-    // skipped) and by column (only unused columns are candidates).
+    // skipped) and by column (only unused columns are candidates). largest
+    // is never a NaN, so "not smaller than largest" is mag >= largest, which
+    // a NaN magnitude never is.
     double largest = 0.0;
     for (int j = 0; j < n; ++j) {
       if (pivotUse[j] == 1) continue;
       const double* row = a + j * n;
       for (int k = 0; k < n; ++k) {
         if (pivotUse[k] == 0) {
-          double mag = elementwiseAbs(row[k]);
-          if (!nanLt(mag, largest)) {  // not smaller; a NaN is never taken
+          double mag = magnitude(row[k]);
+          if (mag >= largest) {
             largest = mag;
             pivotRow = j;
             pivotCol = k;
