@@ -73,7 +73,7 @@ void setUp(Solve& s, double T, double P, int nc, int ne, const Vector& dGf0, con
 void allocateWork(Solve& s) {
   const size_t n = s.n;
   s.store.assign(n * n + 2 * n + 2 * s.nc + s.ne, 0.0);
-  s.pivotWork.assign(3 * n, 0);
+  s.pivotWork.assign(4 * n, 0);
   double* p = s.store.data();
   s.jac = p;
   p += n * n;

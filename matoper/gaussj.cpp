@@ -1,5 +1,6 @@
 #include "matoper/matoper.h"
 
+#include <cmath>
 #include <utility>
 
 #include "platform/arith.h"
@@ -7,10 +8,12 @@
 
 namespace {
 
-// The magnitude as elementwiseAbs takes it (a number for which x >= 0 holds
-// is kept, any other negated), inlined here because the pivot search calls it
-// for every candidate of every step.
-inline double magnitude(double x) { return x >= 0 ? x : -x; }
+// The magnitude of a candidate. elementwiseAbs keeps -0.0 and negates a NaN
+// where fabs clears the sign; the search only compares magnitudes with
+// largest (never a NaN) by "not smaller", and neither difference changes a
+// comparison, so the pivots are the same. "Not smaller" is mag >= largest,
+// which a NaN magnitude never is: a NaN is never chosen.
+inline double magnitude(double x) { return std::fabs(x); }
 
 }  // namespace
 
@@ -22,35 +25,60 @@ inline double magnitude(double x) { return x >= 0 ? x : -x; }
 // when nothing larger is left), moves it to the diagonal by a row interchange,
 // multiplies the pivot row by the reciprocal of the pivot and eliminates the
 // pivot column from every other row. a becomes the inverse with its columns
-// in pivot order, b the solution. work holds pivotUse, pivotRowAt and
-// pivotColAt.
+// in pivot order, b the solution. work holds pivotUse, pivotRowAt,
+// pivotColAt and the list of unused columns.
 bool gaussjInPlace(int n, double* a, double* b, int* work, bool stopAtZeroPivot) {
   int* pivotUse = work;
   int* pivotRowAt = work + n;
   int* pivotColAt = work + 2 * n;
+  int* candidate = work + 3 * n;  // the unused columns of a step
   for (int i = 0; i < 3 * n; ++i) work[i] = 0;
   // A first step that finds no candidate (every element not a number) keeps
   // this position, so it stays inside the matrix.
   int pivotRow = 0, pivotCol = 0;
   for (int i = 0; i < n; ++i) {
     // Pivot search. pivotUse is read by row (finished pivot rows are
-    // skipped) and by column (only unused columns are candidates). largest
-    // is never a NaN, so "not smaller than largest" is mag >= largest, which
-    // a NaN magnitude never is.
+    // skipped) and by column (only unused columns are candidates).
+    int unused = 0;
+    bool repeated = false;
+    for (int k = 0; k < n; ++k) {
+      if (pivotUse[k] == 0)
+        candidate[unused++] = k;
+      else if (pivotUse[k] > 1)
+        repeated = true;
+    }
     double largest = 0.0;
-    for (int j = 0; j < n; ++j) {
-      if (pivotUse[j] == 1) continue;
-      const double* row = a + j * n;
-      for (int k = 0; k < n; ++k) {
-        if (pivotUse[k] == 0) {
-          double mag = magnitude(row[k]);
-          if (mag >= largest) {
-            largest = mag;
-            pivotRow = j;
-            pivotCol = k;
+    if (!repeated) {
+      // Every count is 0 or 1, so the rows searched are the unused columns'
+      // numbers; no notice is due.
+      for (int jj = 0; jj < unused; ++jj) {
+        const int j = candidate[jj];
+        const double* row = a + j * n;
+        for (int kk = 0; kk < unused; ++kk) {
+          const int k = candidate[kk];
+          const double mag = magnitude(row[k]);
+          const bool take = mag >= largest;
+          largest = take ? mag : largest;
+          pivotRow = take ? j : pivotRow;
+          pivotCol = take ? k : pivotCol;
+        }
+      }
+    } else {
+      // After a step without candidates: the full scan with its notices.
+      for (int j = 0; j < n; ++j) {
+        if (pivotUse[j] == 1) continue;
+        const double* row = a + j * n;
+        for (int k = 0; k < n; ++k) {
+          if (pivotUse[k] == 0) {
+            const double mag = magnitude(row[k]);
+            if (mag >= largest) {
+              largest = mag;
+              pivotRow = j;
+              pivotCol = k;
+            }
+          } else if (pivotUse[k] > 1) {
+            consoleWrite("pause 1 in GAUSSJ- singular matrix\n");
           }
-        } else if (pivotUse[k] > 1) {
-          consoleWrite("pause 1 in GAUSSJ- singular matrix\n");
         }
       }
     }
@@ -95,7 +123,7 @@ bool gaussjInPlace(int n, double* a, double* b, int* work, bool stopAtZeroPivot)
 Matrix GAUSSJ(int n, Matrix a, int /*m: one column is always eliminated*/, Matrix b) {
   if (n <= 0) return {};
   std::vector<double> flat(static_cast<size_t>(n) * n), rhs(n);
-  std::vector<int> work(3 * static_cast<size_t>(n));
+  std::vector<int> work(4 * static_cast<size_t>(n));
   for (int j = 0; j < n; ++j) {
     for (int l = 0; l < n; ++l) flat[j * n + l] = a[j][l];
     rhs[j] = b[j][0];

@@ -13,7 +13,7 @@ Matrix GAUSSJ(int n, Matrix a, int m, Matrix b);
 
 // The same elimination in place on flat storage, for a caller that solves
 // many systems and allocates nothing per solve: a holds the n x n matrix row
-// by row, b the right-hand side, work at least 3n ints. On return b holds x
+// by row, b the right-hand side, work at least 4n ints. On return b holds x
 // and a the inverse with its columns still in pivot order. An exact zero pivot
 // ends the program after its notice, as in GAUSSJ, unless stopAtZeroPivot is
 // set: then the call returns false right after the notice.
