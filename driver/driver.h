@@ -59,10 +59,21 @@ struct ElementSetup {
   int ne = 0;
   Matrix solverAik;
   Vector solverAe;
-  std::vector<int> lambdaFrom;  // per element: 0-based multiplier of the solve
+  std::vector<int> lambdaFrom;  // per element: 0-based multiplier of the solve, -1 for none
 };
 
+// Forms the elements present, aik, Ae and compositionsDiffer, and what the
+// solver gets: when the make-ups differ, the element balances whose columns
+// of aik are independent of the ones kept before them (a dependent balance
+// would make the Jacobian singular; it holds anyway once the kept ones do),
+// with their multipliers reported and 0 for the dropped ones; when all
+// make-ups are the same, the first balance alone, its multiplier reported
+// against every element.
 ElementSetup formElements(const DataFileValues& values);
+
+// The columns 0 to ncols - 1 of a matrix of whole numbers, in order, that
+// are linearly independent of the columns kept before them; exact.
+std::vector<int> independentColumns(const Matrix& aik, int ncols);
 
 // Parts C to G of the results file into the open file resultsFileNo: the
 // elements present, aik, the element totals, the property and heat-capacity

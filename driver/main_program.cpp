@@ -77,17 +77,25 @@ ElementSetup formElements(const DataFileValues& values) {
     s.Ae[k] = sum;
   }
 
-  // The solver gets every balance when the make-ups differ, else only the
-  // first (the lowest-numbered element), whose multiplier is then reported
-  // against every element.
-  s.solverAik = s.aik;
-  s.solverAe = s.Ae;
-  s.lambdaFrom.assign(static_cast<size_t>(s.nelem), 0);
+  // The solver gets the independent balances when the make-ups differ,
+  // else only the first (the lowest-numbered element), whose multiplier is
+  // then reported against every element.
   if (s.compositionsDiffer == 1) {
-    s.ne = s.nelem;
-    for (int k = 0; k < s.nelem; ++k) s.lambdaFrom[k] = k;
+    std::vector<int> kept = independentColumns(s.aik, s.nelem);
+    s.ne = static_cast<int>(kept.size());
+    s.solverAik.assign(static_cast<size_t>(nc), Vector(kept.size(), 0.0));
+    s.solverAe.assign(kept.size(), 0.0);
+    s.lambdaFrom.assign(static_cast<size_t>(s.nelem), -1);
+    for (size_t j = 0; j < kept.size(); ++j) {
+      for (int i = 0; i < nc; ++i) s.solverAik[i][j] = s.aik[i][kept[j]];
+      s.solverAe[j] = s.Ae[kept[j]];
+      s.lambdaFrom[kept[j]] = static_cast<int>(j);
+    }
   } else {
     s.ne = 1;
+    s.solverAik = s.aik;
+    s.solverAe = s.Ae;
+    s.lambdaFrom.assign(static_cast<size_t>(s.nelem), 0);
   }
   return s;
 }

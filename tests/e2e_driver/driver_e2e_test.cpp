@@ -364,4 +364,34 @@ TEST(MainProgram, FilesThatCannotBeOpened) {
   EXPECT_NE(run.output.find("\nFatal run-time error:\nbad file number (-1)\n\n"), std::string::npos);
 }
 
+// Methanol synthesis from CO and H2: the C and O balances are one equation.
+// The O balance is dropped, so the Jacobian is not singular and every block
+// is written; the O line shows 0.
+TEST(MainProgram, DependentElementBalancesAreSolved) {
+  DriverRun r = runWithData("methanol", dataFile("2 50 50", "2 500 100", "3", "97 75 117", "1.5 2.75 0.25"));
+  ASSERT_EQ(r.run.exitStatus, 0) << r.run.output;
+  EXPECT_EQ(r.run.output.find("pause"), std::string::npos);
+  std::vector<std::string> lines = crLfLines(r.results);
+  for (const std::string& heading : {model1, model2}) {
+    auto blocks = blocksOf(lines, heading);
+    ASSERT_EQ(blocks.size(), 4u) << heading;  // (50, 500), (50, 600), (100, 500), (100, 600)
+    std::vector<double> yMethanol;
+    for (const auto& b : blocks) {
+      ASSERT_EQ(b.size(), 10u);
+      EXPECT_EQ(b[5].rfind("3, CH4O, ", 0), 0u);
+      yMethanol.push_back(std::stod(b[5].substr(b[5].rfind(", ") + 2)));
+      EXPECT_EQ(b[7].rfind("1, C, 1.75, ", 0), 0u);
+      EXPECT_EQ(b[8].rfind("2, H, 6.5, ", 0), 0u);
+      EXPECT_EQ(b[9], "3, O, 1.75, 0");
+      std::vector<std::string> m = multipliers(b);
+      EXPECT_NE(m[0], "0");
+      EXPECT_NE(m[1], "0");
+    }
+    EXPECT_LT(yMethanol[1], yMethanol[0]) << heading;  // falls with temperature
+    EXPECT_LT(yMethanol[3], yMethanol[2]) << heading;
+    EXPECT_GT(yMethanol[2], yMethanol[0]) << heading;  // rises with pressure
+    EXPECT_GT(yMethanol[3], yMethanol[1]) << heading;
+  }
+}
+
 }  // namespace
