@@ -7,15 +7,23 @@
 #include <unistd.h>
 
 namespace {
+
+// Made on first use, removed when the test program ends.
+struct ScratchDir {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("tavu-driver-tests-" + std::to_string(::getpid()));
+  ScratchDir() { std::filesystem::create_directories(path); }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 std::string scratchDir() {
-  static const std::string dir = [] {
-    auto path = std::filesystem::temp_directory_path() /
-                ("tavu-driver-tests-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-    return path.string();
-  }();
-  return dir;
+  static const ScratchDir dir;
+  return dir.path.string();
 }
+
 }  // namespace
 
 std::string scratchPath(const std::string& name) { return scratchDir() + "/" + name; }
