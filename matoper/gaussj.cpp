@@ -1,6 +1,7 @@
 #include "matoper/matoper.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/arith.h"
@@ -14,6 +15,24 @@ namespace {
 // comparison, so the pivots are the same. "Not smaller" is mag >= largest,
 // which a NaN magnitude never is: a NaN is never chosen.
 inline double magnitude(double x) { return std::fabs(x); }
+
+// row[l] = row[l] - (p[l] * q) for l = 0 .. n-1, two elements at a time. Each
+// element gets its own rounded product and then its own rounded difference,
+// exactly as one at a time; row and p are different rows.
+typedef double Pair __attribute__((vector_size(16)));
+
+inline void subtractMultiple(double* row, const double* p, double q, int n) {
+  const Pair qq = {q, q};
+  int l = 0;
+  for (; l + 2 <= n; l += 2) {
+    Pair x, y;
+    std::memcpy(&x, row + l, sizeof x);
+    std::memcpy(&y, p + l, sizeof y);
+    x = x - y * qq;
+    std::memcpy(row + l, &x, sizeof x);
+  }
+  for (; l < n; ++l) row[l] = row[l] - p[l] * q;
+}
 
 }  // namespace
 
@@ -111,7 +130,7 @@ bool gaussjInPlace(int n, double* a, double* b, int* work, bool stopAtZeroPivot)
       double* row = a + r * n;
       double q = row[pivotCol];
       row[pivotCol] = 0.0;
-      for (int l = 0; l < n; ++l) row[l] = row[l] - prow[l] * q;
+      subtractMultiple(row, prow, q, n);
       b[r] = b[r] - b[pivotCol] * q;
     }
   }
