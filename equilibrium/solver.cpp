@@ -20,7 +20,8 @@ struct Solve {
   int nc = 0, ne = 0, n = 0;
   const double* lnPhiv = nullptr;
   const double* Ac = nullptr;
-  std::vector<double> aik;  // nc x ne, row by row
+  std::vector<double> aik;   // nc x ne, row by row
+  std::vector<double> aikT;  // ne x nc: column k of aik, species by species
   std::vector<double> g;    // dGf0[i] / Rgas / T, the same in every residual
   double lnP = 0;
   // When set, a non-positive amount reaching the logarithm makes the
@@ -31,10 +32,15 @@ struct Solve {
   std::vector<int> pivotWork;
   double* jac = nullptr;      // n x n, row by row
   double* rhs = nullptr;      // n: the negated residual, then the Newton step
-  double* f1 = nullptr;       // n: a perturbed residual
-  double* nWork = nullptr;    // nc: the Jacobian's own copy of the amounts
-  double* lnWork = nullptr;   // nc: and their logarithms
-  double* lamWork = nullptr;  // ne: and of the multipliers
+  // The Jacobian's own copy of the point and the partial results that its
+  // columns share.
+  double* nWork = nullptr;    // nc: amounts
+  double* lamWork = nullptr;  // ne: multipliers
+  double* head = nullptr;     // nc: dGf0/Rgas/T + ln n, the start of each species row
+  double* lamTerm = nullptr;  // ne x nc: aik[i][k] * Lambda[k]
+  double* amtTerm = nullptr;  // ne x nc: aik[j][k] * n[j]
+  double* balance = nullptr;  // ne: the element balances over the species done
+  double* tail = nullptr;     // nc: a species row up to its multiplier terms
 };
 
 // A point of the iteration with its residual and the logarithms that went
@@ -57,8 +63,12 @@ void setUp(Solve& s, double T, double P, int nc, int ne, const Vector& dGf0, con
   s.lnPhiv = lnPhiv.data();
   s.Ac = Ac.data();
   s.aik.resize(static_cast<size_t>(nc) * ne);
+  s.aikT.resize(static_cast<size_t>(nc) * ne);
   for (int i = 0; i < nc; ++i)
-    for (int k = 0; k < ne; ++k) s.aik[i * ne + k] = aik[i][k];
+    for (int k = 0; k < ne; ++k) {
+      s.aik[i * ne + k] = aik[i][k];
+      s.aikT[k * nc + i] = aik[i][k];
+    }
   // The parts of the species equations that stay fixed through a solve,
   // formed once. A zero Rgas or T fails here at species 1, before any
   // logarithm, as it would in the first residual.
@@ -71,21 +81,24 @@ void setUp(Solve& s, double T, double P, int nc, int ne, const Vector& dGf0, con
 }
 
 void allocateWork(Solve& s) {
-  const size_t n = s.n;
-  s.store.assign(n * n + 2 * n + 2 * s.nc + s.ne, 0.0);
+  const size_t n = s.n, nc = s.nc, ne = s.ne;
+  s.store.assign(n * n + n + 3 * nc + 2 * ne + 2 * ne * nc, 0.0);
   s.pivotWork.assign(4 * n, 0);
   double* p = s.store.data();
-  s.jac = p;
-  p += n * n;
-  s.rhs = p;
-  p += n;
-  s.f1 = p;
-  p += n;
-  s.nWork = p;
-  p += s.nc;
-  s.lnWork = p;
-  p += s.nc;
-  s.lamWork = p;
+  auto take = [&p](size_t count) {
+    double* q = p;
+    p += count;
+    return q;
+  };
+  s.jac = take(n * n);
+  s.rhs = take(n);
+  s.nWork = take(nc);
+  s.lamWork = take(ne);
+  s.head = take(nc);
+  s.lamTerm = take(ne * nc);
+  s.amtTerm = take(ne * nc);
+  s.balance = take(ne);
+  s.tail = take(nc);
 }
 
 // ln x of an amount or a total: a non-positive x ends the program, or, in a
@@ -142,41 +155,100 @@ bool evaluate(const Solve& s, Point& p) {
   return true;
 }
 
-// Forward differences around the point p into s.jac. A perturbed value is
-// restored by subtracting the step again, (x + h) - h, on purpose: later
-// columns see the restored value. Only the logarithms that change are taken
-// again: that of the perturbed amount and of the total, and that of a
-// restored amount whose bits differ from the original.
+// Forward differences around the point p into s.jac:
+//   column c <= nc: (f(n[c] + 0.0001) - f) / 0.0001, then n[c] = (n[c] + 0.0001) - 0.0001
+//   column nc + k: (f(Lambda[k] + 0.01) - f) / 0.01, then Lambda[k] = (Lambda[k] + 0.01) - 0.01
+// The perturb-then-subtract restore is deliberate: later columns see the
+// restored value, which can differ from the original in the last place.
+//
+// Each perturbed residual is the one gibbsF would give, formed by the same
+// operations in the same order; only what cannot differ is shared between
+// columns: the logarithms of amounts whose bits are unchanged, the products
+// aik * Lambda and aik * n of unchanged values, and the leading part of every
+// sum (the total and the element balances over the species before column c,
+// whose amounts are final).
 bool jacobian(Solve& s, const Point& p) {
   const int nc = s.nc, ne = s.ne, n = s.n;
   const double* f0 = p.f;
   for (int i = 0; i < nc; ++i) {
     s.nWork[i] = p.nequil[i];
-    s.lnWork[i] = p.lnN[i];
+    s.head[i] = s.g[i] + p.lnN[i];
   }
-  for (int k = 0; k < ne; ++k) s.lamWork[k] = p.Lambda[k];
+  for (int k = 0; k < ne; ++k) {
+    s.lamWork[k] = p.Lambda[k];
+    s.balance[k] = -s.Ac[k];
+    const double* a = &s.aikT[k * nc];
+    for (int i = 0; i < nc; ++i) {
+      s.lamTerm[k * nc + i] = a[i] * p.Lambda[k];
+      s.amtTerm[k * nc + i] = a[i] * p.nequil[i];
+    }
+  }
+  double ntotDone = 0.0;  // the total over the species before column c
   for (int c = 0; c < nc; ++c) {
     const double x = s.nWork[c];
-    s.nWork[c] = x + 0.0001;
-    double lnNtot;
-    if (!lnOf(s, total(s.nWork, nc), lnNtot) || !lnOf(s, s.nWork[c], s.lnWork[c])) return false;
-    rows(s, s.lamWork, s.nWork, s.lnWork, lnNtot, s.f1);
-    s.nWork[c] = s.nWork[c] - 0.0001;
-    // The restored amount's logarithm is due in the next residual, if any.
-    if (sameBits(s.nWork[c], x))
-      s.lnWork[c] = p.lnN[c];
-    else if ((c + 1 < nc || ne > 0) && !lnOf(s, s.nWork[c], s.lnWork[c]))
-      return false;
-    for (int r = 0; r < n; ++r) s.jac[r * n + c] = (s.f1[r] - f0[r]) / 0.0001;
+    const double up = x + 0.0001;
+    double ntot = ntotDone + up;
+    for (int j = c + 1; j < nc; ++j) ntot = ntot + s.nWork[j];
+    double lnNtot, lnUp;
+    if (!lnOf(s, ntot, lnNtot) || !lnOf(s, up, lnUp)) return false;
+    const double headC = s.head[c];
+    s.head[c] = s.g[c] + lnUp;
+    for (int r = 0; r < nc; ++r) {
+      double v = s.head[r];
+      v = v - lnNtot;
+      v = v + s.lnPhiv[r];
+      v = v + s.lnP;
+      for (int k = 0; k < ne; ++k) v = v + s.lamTerm[k * nc + r];
+      s.jac[r * n + c] = (v - f0[r]) / 0.0001;
+    }
+    for (int k = 0; k < ne; ++k) {
+      const double* term = &s.amtTerm[k * nc];
+      double v = s.balance[k] + s.aikT[k * nc + c] * up;
+      for (int j = c + 1; j < nc; ++j) v = v + term[j];
+      s.jac[(nc + k) * n + c] = (v - f0[nc + k]) / 0.0001;
+    }
+
+    // Restore; the restored amount's logarithm is due in the next residual.
+    const double back = up - 0.0001;
+    s.nWork[c] = back;
+    if (sameBits(back, x)) {
+      s.head[c] = headC;
+    } else {
+      double lnBack = 0;
+      if ((c + 1 < nc || ne > 0) && !lnOf(s, back, lnBack)) return false;
+      s.head[c] = s.g[c] + lnBack;
+      for (int k = 0; k < ne; ++k) s.amtTerm[k * nc + c] = s.aikT[k * nc + c] * back;
+    }
+    ntotDone = ntotDone + back;
+    for (int k = 0; k < ne; ++k) s.balance[k] = s.balance[k] + s.amtTerm[k * nc + c];
   }
-  const double ntot = total(s.nWork, nc);
+
+  // The multiplier columns all see the restored amounts: one total, one set
+  // of element balances, one start of every species row.
   double lnNtot = p.lnNtot;
-  if (!sameBits(ntot, p.ntot) && !lnOf(s, ntot, lnNtot)) return false;
+  if (!sameBits(ntotDone, p.ntot) && !lnOf(s, ntotDone, lnNtot)) return false;
+  for (int r = 0; r < nc; ++r) {
+    double v = s.head[r];
+    v = v - lnNtot;
+    v = v + s.lnPhiv[r];
+    v = v + s.lnP;
+    s.tail[r] = v;
+  }
   for (int k = 0; k < ne; ++k) {
-    s.lamWork[k] = s.lamWork[k] + 0.01;
-    rows(s, s.lamWork, s.nWork, s.lnWork, lnNtot, s.f1);
-    s.lamWork[k] = s.lamWork[k] - 0.01;
-    for (int r = 0; r < n; ++r) s.jac[r * n + nc + k] = (s.f1[r] - f0[r]) / 0.01;
+    double* term = &s.lamTerm[k * nc];
+    const double* a = &s.aikT[k * nc];
+    const double up = s.lamWork[k] + 0.01;
+    for (int r = 0; r < nc; ++r) term[r] = a[r] * up;
+    for (int r = 0; r < nc; ++r) {
+      double v = s.tail[r];
+      for (int kk = 0; kk < ne; ++kk) v = v + s.lamTerm[kk * nc + r];
+      s.jac[r * n + nc + k] = (v - f0[r]) / 0.01;
+    }
+    for (int kk = 0; kk < ne; ++kk)
+      s.jac[(nc + kk) * n + nc + k] = (s.balance[kk] - f0[nc + kk]) / 0.01;
+    const double back = up - 0.01;
+    s.lamWork[k] = back;
+    for (int r = 0; r < nc; ++r) term[r] = a[r] * back;
   }
   return true;
 }
