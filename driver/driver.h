@@ -81,6 +81,23 @@ std::vector<int> independentColumns(const Matrix& aik, int ncols);
 void writeElementsAndProperties(int resultsFileNo, const DataFileValues& values,
                                 const ElementSetup& setup);
 
+// The values of one grid point as its block shows them: nc values in each
+// species list, nelem multipliers (0 for a dropped balance).
+struct PointValues {
+  double T = 0, P = 0, Patm = 0;  // K, bar, atm
+  double iter = 0, err = 0;
+  Vector dGf0, lnPhiv, nequil, y, Lambda;
+};
+
+// Part I of the results file for one point, appended to out: the point's
+// line, iterations and error, the species lines and the element lines.
+void appendPointBlock(std::string& out, const PointValues& point,
+                      const std::vector<const char*>& molformula, const ElementSetup& setup);
+
+// Appends text to the file fileName in an opening of its own, closed again
+// at once, so that the text is on disk whatever happens later.
+void appendToFile(const std::string& fileName, std::string_view text);
+
 // For the ideal-gas model and then the corresponding-states model: the
 // model's heading, then one block per grid point (pressures outer,
 // temperatures inner), each appended to the results file in its own opening.

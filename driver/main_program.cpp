@@ -22,14 +22,6 @@ constexpr double minStartAmount = 0.01;
 
 int rowOf(double icomp) { return static_cast<int>(std::trunc(icomp)); }
 
-// Appends text to the results file in an opening of its own, so that the
-// block is on disk whatever happens later.
-void appendBlock(const std::string& fileName, const std::string& text) {
-  int fileNo = fileOpen(fileName, FileMode::append);
-  fileWrite(fileNo, text);
-  fileClose(fileNo);
-}
-
 const char* modelHeading(int model) {
   return model == 1 ? "Ideal gas assumption-gas phase fugacities of unity\n"
                     : "Ideal gas solution-gas phase fugacity from corresponding states correlation\n";
@@ -150,6 +142,28 @@ void writeElementsAndProperties(int resultsFileNo, const DataFileValues& values,
   fileWrite(resultsFileNo, out);
 }
 
+void appendToFile(const std::string& fileName, std::string_view text) {
+  int fileNo = fileOpen(fileName, FileMode::append);
+  fileWrite(fileNo, text);
+  fileClose(fileNo);
+}
+
+void appendPointBlock(std::string& out, const PointValues& p,
+                      const std::vector<const char*>& molformula, const ElementSetup& s) {
+  const double T = p.T;
+  appendFormat(out, "T=%g K, %g C, P=%g bar, %g atm\n", {T, T - 273.15, p.P, p.Patm});
+  appendFormat(out, "iter=%d, L1norm(f)=%g\n", {p.iter, p.err});
+  out += "i, molformula, dGf0[i], Phiv[i], nequil[i], y[i]\n";
+  for (size_t i = 0; i < molformula.size(); ++i)
+    appendFormat(out, "%d, %s, %g, %g, %g, %g\n",
+                 {static_cast<int>(i) + 1, molformula[i], p.dGf0[i], elementwiseExp(p.lnPhiv[i]),
+                  p.nequil[i], p.y[i]});
+  out += "k, element[k], Ac[k], Lambda[k]/RT\n";
+  for (int k = 0; k < s.nelem; ++k)
+    appendFormat(out, "%d, %s, %g, %g\n", {k + 1, s.symbol[k], s.Ae[k], p.Lambda[k]});
+  out += "\n";
+}
+
 void runGrid(const DataFileValues& values, const ElementSetup& s,
              const std::string& resultsFileName) {
   const int nc = values.nc;
@@ -165,7 +179,12 @@ void runGrid(const DataFileValues& values, const ElementSetup& s,
     Pc[i] = c.Pc;
     Omega[i] = c.Omega;
   }
-  Vector nequil(n), lnPhiv(n), dGf0(n), y(n), Lambda(static_cast<size_t>(s.nelem));
+  PointValues p;
+  p.dGf0.resize(n);
+  p.lnPhiv.resize(n);
+  p.nequil.resize(n);
+  p.y.resize(n);
+  p.Lambda.resize(static_cast<size_t>(s.nelem));
 
   std::string block;
   block.reserve(256 + n * 128 + static_cast<size_t>(s.nelem) * 64);
@@ -175,48 +194,40 @@ void runGrid(const DataFileValues& values, const ElementSetup& s,
     block += "\n\n";
     block += "******************************************************\n";
     block += modelHeading(model);
-    appendBlock(resultsFileName, block);
+    appendToFile(resultsFileName, block);
 
     // Counters as reals: the counts are truncated reals of any size.
     for (double iP = 1; iP <= values.nP; iP += 1) {
-      double P = values.Pinit + (iP - 1) * values.Pinc;  // bar
-      double Patm = P / 1.01325;
+      p.P = values.Pinit + (iP - 1) * values.Pinc;  // bar
+      p.Patm = p.P / 1.01325;
       for (double iT = 1; iT <= values.nT; iT += 1) {
-        double T = values.Tinit + (iT - 1) * values.Tinc;  // K
+        const double T = values.Tinit + (iT - 1) * values.Tinc;  // K
+        p.T = T;
 
         for (size_t i = 0; i < n; ++i) {
-          nequil[i] = minStartAmount;
-          lnPhiv[i] = model == 1 ? 0.0 : lnPhivAtTP(T, P, Tc[i], Pc[i], Omega[i]).lnPhiv;
-          dGf0[i] = dGf0atTK(values.icomp[i], T);
+          p.nequil[i] = minStartAmount;
+          p.lnPhiv[i] = model == 1 ? 0.0 : lnPhivAtTP(T, p.P, Tc[i], Pc[i], Omega[i]).lnPhiv;
+          p.dGf0[i] = dGf0atTK(values.icomp[i], T);
         }
 
-        Vector result = solveGridPoint(T, Patm, nc, s.ne, dGf0, s.solverAik, s.solverAe, nequil,
-                                       lnPhiv, tol, maxiter);
+        Vector result = solveGridPoint(T, p.Patm, nc, s.ne, p.dGf0, s.solverAik, s.solverAe,
+                                       p.nequil, p.lnPhiv, tol, maxiter);
 
         double total = 0.0;
         for (size_t i = 0; i < n; ++i) {
-          nequil[i] = result[i];
-          total = total + nequil[i];
+          p.nequil[i] = result[i];
+          total = total + p.nequil[i];
         }
-        for (size_t i = 0; i < n; ++i) y[i] = checkedDiv(nequil[i], total);
-        double iter = std::trunc(result[n + static_cast<size_t>(s.ne)]);
-        double err = result[n + static_cast<size_t>(s.ne) + 1];
+        for (size_t i = 0; i < n; ++i) p.y[i] = checkedDiv(p.nequil[i], total);
+        p.iter = std::trunc(result[n + static_cast<size_t>(s.ne)]);
+        p.err = result[n + static_cast<size_t>(s.ne) + 1];
         for (int k = 0; k < s.nelem; ++k)
-          Lambda[k] = s.lambdaFrom[k] < 0 ? 0.0 : result[n + static_cast<size_t>(s.lambdaFrom[k])];
+          p.Lambda[k] =
+              s.lambdaFrom[k] < 0 ? 0.0 : result[n + static_cast<size_t>(s.lambdaFrom[k])];
 
         block.clear();
-        appendFormat(block, "T=%g K, %g C, P=%g bar, %g atm\n", {T, T - 273.15, P, Patm});
-        appendFormat(block, "iter=%d, L1norm(f)=%g\n", {iter, err});
-        block += "i, molformula, dGf0[i], Phiv[i], nequil[i], y[i]\n";
-        for (size_t i = 0; i < n; ++i)
-          appendFormat(block, "%d, %s, %g, %g, %g, %g\n",
-                       {static_cast<int>(i) + 1, molformula[i], dGf0[i], elementwiseExp(lnPhiv[i]),
-                        nequil[i], y[i]});
-        block += "k, element[k], Ac[k], Lambda[k]/RT\n";
-        for (int k = 0; k < s.nelem; ++k)
-          appendFormat(block, "%d, %s, %g, %g\n", {k + 1, s.symbol[k], s.Ae[k], Lambda[k]});
-        block += "\n";
-        appendBlock(resultsFileName, block);
+        appendPointBlock(block, p, molformula, s);
+        appendToFile(resultsFileName, block);
       }
     }
   }
