@@ -16,21 +16,44 @@ namespace {
 // which a NaN magnitude never is: a NaN is never chosen.
 inline double magnitude(double x) { return std::fabs(x); }
 
-// row[l] = row[l] - (p[l] * q) for l = 0 .. n-1, two elements at a time. Each
-// element gets its own rounded product and then its own rounded difference,
-// exactly as one at a time; row and p are different rows.
+// The row operations work on two elements at a time. Each element still gets
+// its own rounded product and its own rounded difference, exactly as one at a
+// time; the pairs only keep every load of a row as wide as the stores that
+// wrote it.
 typedef double Pair __attribute__((vector_size(16)));
 
+inline Pair loadPair(const double* p) {
+  Pair x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+
+inline void storePair(double* p, Pair x) { std::memcpy(p, &x, sizeof x); }
+
+// Exchanges rows x and y.
+inline void swapRows(double* x, double* y, int n) {
+  int l = 0;
+  for (; l + 2 <= n; l += 2) {
+    Pair t = loadPair(x + l);
+    storePair(x + l, loadPair(y + l));
+    storePair(y + l, t);
+  }
+  for (; l < n; ++l) std::swap(x[l], y[l]);
+}
+
+// row[l] = row[l] * f.
+inline void scaleRow(double* row, double f, int n) {
+  const Pair ff = {f, f};
+  int l = 0;
+  for (; l + 2 <= n; l += 2) storePair(row + l, loadPair(row + l) * ff);
+  for (; l < n; ++l) row[l] = row[l] * f;
+}
+
+// row[l] = row[l] - (p[l] * q); row and p are different rows.
 inline void subtractMultiple(double* row, const double* p, double q, int n) {
   const Pair qq = {q, q};
   int l = 0;
-  for (; l + 2 <= n; l += 2) {
-    Pair x, y;
-    std::memcpy(&x, row + l, sizeof x);
-    std::memcpy(&y, p + l, sizeof y);
-    x = x - y * qq;
-    std::memcpy(row + l, &x, sizeof x);
-  }
+  for (; l + 2 <= n; l += 2) storePair(row + l, loadPair(row + l) - loadPair(p + l) * qq);
   for (; l < n; ++l) row[l] = row[l] - p[l] * q;
 }
 
@@ -106,8 +129,7 @@ bool gaussjInPlace(int n, double* a, double* b, int* work, bool stopAtZeroPivot)
     // Row interchange: the pivot goes to the diagonal.
     double* prow = a + pivotCol * n;
     if (pivotRow != pivotCol) {
-      double* other = a + pivotRow * n;
-      for (int l = 0; l < n; ++l) std::swap(other[l], prow[l]);
+      swapRows(a + pivotRow * n, prow, n);
       std::swap(b[pivotRow], b[pivotCol]);
     }
     pivotRowAt[i] = pivotRow;
@@ -119,18 +141,23 @@ bool gaussjInPlace(int n, double* a, double* b, int* work, bool stopAtZeroPivot)
       consoleWrite("pause 2 in GAUSSJ- singular matrix\n");
       if (stopAtZeroPivot && pivot == 0.0) return false;
     }
+    // The diagonal is set to 1 before the row is scaled, so it becomes
+    // 1 * pivotInverse, which is pivotInverse: it is written last.
     double pivotInverse = checkedDiv(1.0, pivot);
-    prow[pivotCol] = 1.0;
-    for (int l = 0; l < n; ++l) prow[l] = prow[l] * pivotInverse;
+    scaleRow(prow, pivotInverse, n);
+    prow[pivotCol] = pivotInverse;
     b[pivotCol] = b[pivotCol] * pivotInverse;
 
-    // Elimination from every other row, a zero multiplier included.
+    // Elimination from every other row, a zero multiplier included. The
+    // pivot column's element is set to 0.0 before the row operation, so it
+    // becomes 0.0 - (pivotInverse * q): it is written last, over what the
+    // row operation left there.
     for (int r = 0; r < n; ++r) {
       if (r == pivotCol) continue;
       double* row = a + r * n;
-      double q = row[pivotCol];
-      row[pivotCol] = 0.0;
+      const double q = row[pivotCol];
       subtractMultiple(row, prow, q, n);
+      row[pivotCol] = 0.0 - prow[pivotCol] * q;
       b[r] = b[r] - b[pivotCol] * q;
     }
   }
