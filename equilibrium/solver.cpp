@@ -1,12 +1,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "equilibrium/equilibrium.h"
 #include "math/elementwise.h"
 #include "platform/arith.h"
+#include "platform/fatal.h"
 
 double Rgas = 0.0;
 
@@ -52,6 +54,21 @@ struct Point {
   double* lnN;     // nc: ln nequil[i]
   double ntot, lnNtot;
 };
+
+// The lists must hold nc species values and ne element values, and every
+// row of aik ne values; reading past a list's end is refused.
+void requireSizes(const char* routine, int nc, int ne, const Vector& dGf0, const Matrix& aik,
+                  const Vector& Ac, const Vector& nequil, const Vector& lnPhiv,
+                  const Vector* Lambda) {
+  bool fits = nc >= 0 && ne >= 0;
+  if (fits) {
+    const size_t c = nc, e = ne;
+    fits = dGf0.size() >= c && aik.size() >= c && nequil.size() >= c && lnPhiv.size() >= c &&
+           Ac.size() >= e && (Lambda == nullptr || Lambda->size() >= e);
+    for (size_t i = 0; fits && i < c; ++i) fits = aik[i].size() >= e;
+  }
+  if (!fits) fatalError(std::string(routine) + ": nc and ne do not fit the lists given");
+}
 
 void setUp(Solve& s, double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
            const Vector& Ac, const Vector& lnPhiv) {
@@ -274,7 +291,8 @@ Point pointIn(double* buf, int nc, int ne) {
 // The damped Newton iteration behind gibbsMinimize and gibbsMinimizeGuarded.
 MinimizeOutcome minimize(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
                          const Vector& Ac, const Vector& nequilStart, const Vector& lnPhiv,
-                         double tol, int maxiter, bool guarded) {
+                         double tol, int maxiter, bool guarded, const char* routine) {
+  requireSizes(routine, nc, ne, dGf0, aik, Ac, nequilStart, lnPhiv, nullptr);
   Solve s;
   setUp(s, T, P, nc, ne, dGf0, aik, Ac, lnPhiv);
   const int n = s.n;
@@ -375,6 +393,7 @@ Point pointFrom(double* buf, int nc, int ne, const Vector& Lambda, const Vector&
 
 Matrix gibbsF(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
               const Vector& Ac, const Vector& Lambda, const Vector& nequil, const Vector& lnPhiv) {
+  requireSizes("gibbsF", nc, ne, dGf0, aik, Ac, nequil, lnPhiv, &Lambda);
   Solve s;
   setUp(s, T, P, nc, ne, dGf0, aik, Ac, lnPhiv);
   Vector buf(3 * nc + 2 * ne);
@@ -386,6 +405,7 @@ Matrix gibbsF(double T, double P, int nc, int ne, const Vector& dGf0, const Matr
 Matrix gibbsNumJacobian(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
                         const Vector& Ac, const Vector& Lambda, const Vector& nequil,
                         const Vector& lnPhiv) {
+  requireSizes("gibbsNumJacobian", nc, ne, dGf0, aik, Ac, nequil, lnPhiv, &Lambda);
   Solve s;
   setUp(s, T, P, nc, ne, dGf0, aik, Ac, lnPhiv);
   allocateWork(s);
@@ -409,11 +429,12 @@ Matrix gibbsNumJacobian(double T, double P, int nc, int ne, const Vector& dGf0, 
 Vector gibbsMinimize(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
                      const Vector& Ac, const Vector& nequil, const Vector& lnPhiv, double tol,
                      int maxiter) {
-  return minimize(T, P, nc, ne, dGf0, aik, Ac, nequil, lnPhiv, tol, maxiter, false).result;
+  return minimize(T, P, nc, ne, dGf0, aik, Ac, nequil, lnPhiv, tol, maxiter, false, "gibbsMinimize").result;
 }
 
 MinimizeOutcome gibbsMinimizeGuarded(double T, double P, int nc, int ne, const Vector& dGf0,
                                      const Matrix& aik, const Vector& Ac, const Vector& nequil,
                                      const Vector& lnPhiv, double tol, int maxiter) {
-  return minimize(T, P, nc, ne, dGf0, aik, Ac, nequil, lnPhiv, tol, maxiter, true);
+  return minimize(T, P, nc, ne, dGf0, aik, Ac, nequil, lnPhiv, tol, maxiter, true,
+                  "gibbsMinimizeGuarded");
 }

@@ -6,6 +6,7 @@
 
 #include "platform/arith.h"
 #include "platform/console.h"
+#include "platform/fatal.h"
 
 namespace {
 
@@ -168,6 +169,10 @@ bool gaussjInPlace(int n, double* a, double* b, int* work, bool stopAtZeroPivot)
 // returned beside the solution of a x = b. Only column 1 of b is read.
 Matrix GAUSSJ(int n, Matrix a, int /*m: one column is always eliminated*/, Matrix b) {
   if (n <= 0) return {};
+  // Reading past the end of a row or of the matrix is refused.
+  bool fits = a.size() >= static_cast<size_t>(n) && b.size() >= static_cast<size_t>(n);
+  for (int j = 0; fits && j < n; ++j) fits = a[j].size() >= static_cast<size_t>(n) && !b[j].empty();
+  if (!fits) fatalError("GAUSSJ: matrices smaller than the order n");
   std::vector<double> flat(static_cast<size_t>(n) * n), rhs(n);
   std::vector<int> work(4 * static_cast<size_t>(n));
   for (int j = 0; j < n; ++j) {

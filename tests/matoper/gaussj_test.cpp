@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -8,6 +9,7 @@
 #include "matoper/matoper.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
+#include "reference_gaussj.h"
 
 namespace {
 
@@ -37,6 +39,16 @@ void expectMatrixBits(const Matrix& got, const Matrix& want) {
         EXPECT_TRUE(sameBits(got[r][c], want[r][c]))
             << "at (" << r + 1 << "," << c + 1 << "): got " << got[r][c] << " want " << want[r][c];
     }
+  }
+}
+
+// Every bit, NaN signs and payloads included.
+void expectSameBitsStrict(const Matrix& got, const Matrix& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t r = 0; r < want.size(); ++r) {
+    ASSERT_EQ(got[r].size(), want[r].size());
+    for (size_t c = 0; c < want[r].size(); ++c)
+      EXPECT_TRUE(sameBits(got[r][c], want[r][c])) << "at (" << r + 1 << "," << c + 1 << ")";
   }
 }
 
@@ -137,6 +149,76 @@ TEST_F(Gaussj, ExactZeroPivotEndsTheProgramAfterTheNotice) {
     }
     EXPECT_EQ(message, "attempt to divide by 0");
     EXPECT_EQ(screenText(), c.notices);
+  }
+}
+
+TEST_F(Gaussj, MatricesSmallerThanTheOrderAreRefused) {
+  const std::string message = "GAUSSJ: matrices smaller than the order n";
+  auto fatalOf = [](int n, const Matrix& a, const Matrix& b) {
+    try {
+      GAUSSJ(n, a, 1, b);
+    } catch (const FatalErrorRaised& e) {
+      return e.message;
+    }
+    return std::string("(no fatal error)");
+  };
+  EXPECT_EQ(fatalOf(3, {{1, 2}, {3, 4}}, {{1}, {2}}), message);
+  EXPECT_EQ(fatalOf(2, {{1, 2}, {3}}, {{1}, {2}}), message);
+  EXPECT_EQ(fatalOf(2, {{1, 2}, {3, 4}}, {{1}, {}}), message);
+  EXPECT_EQ(fatalOf(2, {{1, 2}, {3, 4}}, {{1}}), message);
+  // Longer rows and extra rows are fine: only the first n are read.
+  expectMatrixBits(GAUSSJ(1, {{3, 9}, {1, 1}}, 1, {{5, 6}, {7}}), {{0.3333333333333333, 1.6666666666666665}});
+}
+
+// Every element of the result, inverse included, against the plain
+// transcription, on matrices of orders 1 to 30 that mix ordinary values with
+// exact zeros of both signs, repeated magnitudes (ties), infinities,
+// rank-deficient rows and the odd NaN.
+TEST_F(Gaussj, AgreesBitForBitWithThePlainTranscription) {
+  std::uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<unsigned>(seed >> 33);
+  };
+  const double specials[] = {0.0, -0.0, 1.0, -1.0, 2.0, 0.5, 1e-300, -1e300,
+                             std::numeric_limits<double>::infinity(), nan};
+  for (int n = 1; n <= 30; ++n) {
+    for (int variant = 0; variant < 12; ++variant) {
+      Matrix a(n, Vector(n)), b(n, Vector(1));
+      for (int j = 0; j < n; ++j) {
+        for (int k = 0; k < n; ++k) {
+          unsigned r = next();
+          if (variant % 4 == 0 && r % 7 == 0)
+            a[j][k] = specials[next() % (variant == 8 ? 10 : 8)];
+          else if (variant % 4 == 1)
+            a[j][k] = static_cast<double>(static_cast<int>(r % 7) - 3);  // many ties and zeros
+          else
+            a[j][k] = (static_cast<double>(r) / 2147483648.0 - 0.5) * 100.0;
+        }
+        b[j][0] = static_cast<double>(next() % 1000) / 10.0 - 50.0;
+      }
+      if (variant % 4 == 3 && n > 1) a[n - 1] = a[0];  // two equal rows
+      consoleClear();
+      std::string message;
+      Matrix got, want;
+      try {
+        got = GAUSSJ(n, a, 1, b);
+      } catch (const FatalErrorRaised& e) {
+        message = e.message;
+      }
+      const std::string notices = screenText();
+      consoleClear();
+      std::string wantMessage;
+      try {
+        want = reference::gaussj(n, a, b);
+      } catch (const FatalErrorRaised& e) {
+        wantMessage = e.message;
+      }
+      SCOPED_TRACE("n " + std::to_string(n) + " variant " + std::to_string(variant));
+      EXPECT_EQ(message, wantMessage);
+      EXPECT_EQ(notices, screenText());
+      expectSameBitsStrict(got, want);
+    }
   }
 }
 

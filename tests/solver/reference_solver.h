@@ -10,8 +10,6 @@
 
 namespace reference {
 
-Matrix gaussj(int n, Matrix a, Matrix b);
-
 Matrix gibbsF(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
               const Vector& Ac, const Vector& Lambda, const Vector& nequil, const Vector& lnPhiv);
 

@@ -34,6 +34,11 @@ Vector solve(const Problem& p) {
                        p.maxiter);
 }
 
+MinimizeOutcome solveGuarded(const Problem& p) {
+  return gibbsMinimizeGuarded(p.T, p.P, p.nc, p.ne, p.dGf0, p.aik, p.Ac, p.nequil, p.lnPhiv,
+                              p.tol, p.maxiter);
+}
+
 Vector solveReference(const Problem& p, std::vector<int>* attempts = nullptr) {
   return reference::gibbsMinimize(p.T, p.P, p.nc, p.ne, p.dGf0, p.aik, p.Ac, p.nequil, p.lnPhiv,
                                   p.tol, p.maxiter, attempts);
@@ -304,6 +309,19 @@ TEST_F(Solver, AgreesBitForBitWithThePlainTranscription) {
     problems.push_back(p);
   }
   {
+    // Oxygen beside methane and steam: its amount falls to about 1e-13,
+    // where the forward differences are too coarse, and the run stalls.
+    Problem p = workedExample();
+    p.what = "oxygen stalls";
+    p.nc = 6;
+    p.dGf0.push_back(0);
+    p.aik.push_back({0, 2, 0});
+    p.nequil.push_back(1);
+    p.lnPhiv.push_back(0);
+    p.maxiter = 100;
+    problems.push_back(p);
+  }
+  {
     // A negative hydrogen total has no solution: every step search repairs
     // negative amounts and the run ends at maxiter.
     Problem p = workedExample();
@@ -316,12 +334,122 @@ TEST_F(Solver, AgreesBitForBitWithThePlainTranscription) {
     SCOPED_TRACE(p.what);
     Vector want = solveReference(p);
     expectSameBits(solve(p), want);
-    if (std::string(p.what) == "zero tolerance" || std::string(p.what) == "no solution")
+    MinimizeOutcome guarded = solveGuarded(p);
+    EXPECT_FALSE(guarded.stopped);
+    expectSameBits(guarded.result, want);
+    const std::string what = p.what;
+    if (what == "zero tolerance" || what == "no solution" || what == "oxygen stalls")
       EXPECT_EQ(want[p.nc + p.ne], p.maxiter);
     else
       EXPECT_LT(want[p.nc + p.ne], p.maxiter);
   }
   EXPECT_EQ(consoleScreen().usedLines(), 0);
+}
+
+// One species of one element: the Jacobian's amount column is exactly 1 and
+// the full Newton step lands on Ac exactly.
+Problem oneSpecies(double Ac) {
+  return {"one species", 1000, 1, 1, 1, {-10000}, {{1}}, {Ac}, {1e-4}, {0}, 0, 10};
+}
+
+std::string screenText() {
+  std::string out;
+  const ScreenModel& s = consoleScreen();
+  for (int l = 1; l <= s.usedLines(); ++l) out += s.line(l) + "\n";
+  return out;
+}
+
+// Where the iteration would end the program, the guarded form stops and
+// returns the point reached, which is what the unguarded solve returns when
+// its iteration limit ends it right there.
+TEST_F(Solver, GuardedSolveStopsWhereTheIterationWouldEndTheProgram) {
+  struct Case {
+    const char* what;
+    Problem p;
+    std::string message;
+    int iterationsDone;
+    std::string notices;
+  };
+  Problem absent = workedExample();
+  absent.ne = 4;
+  for (Vector& row : absent.aik) row.push_back(0);
+  absent.Ac.push_back(0);
+  const Case cases[] = {
+      // The first trial amount is exactly 0, which the repair keeps.
+      {"trial amount 0", oneSpecies(0), logMessage, 0, ""},
+      // Iteration 1 leaves about 1e-21 gmol; in iteration 2's Jacobian
+      // (1e-21 + 0.0001) - 0.0001 is exactly 0.
+      {"restored amount 0", oneSpecies(-1e-18), logMessage, 1, ""},
+      // An element in no species: its balance row and its multiplier column
+      // are zero, and so is the last pivot.
+      {"zero pivot", absent, divMessage, 0, "pause 2 in GAUSSJ- singular matrix\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    consoleClear();
+    EXPECT_EQ(fatalMessageOf([&] { solve(c.p); }), c.message);
+    EXPECT_EQ(screenText(), c.notices);
+    consoleClear();
+    MinimizeOutcome out = solveGuarded(c.p);
+    EXPECT_TRUE(out.stopped);
+    EXPECT_EQ(screenText(), c.notices);
+    Problem upTo = c.p;
+    upTo.maxiter = c.iterationsDone;
+    expectSameBits(out.result, solve(upTo));
+    expectSameBits(out.result, solveReference(upTo));
+  }
+  // The point of the second case: iteration 1's amount and multiplier.
+  MinimizeOutcome out = solveGuarded(oneSpecies(-1e-18));
+  EXPECT_LT(out.result[0], 6.8e-21);
+  EXPECT_EQ(out.result[2], 1);
+}
+
+TEST_F(Solver, GuardedSolveStillEndsOnABadStart) {
+  struct Case {
+    const char* what;
+    double T, P;
+    Vector nequil;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"zero starting amount", 1000, 1, {1, 1, 0, 1, 1}, logMessage},
+      {"zero pressure", 1000, 0, {1, 1, 1, 1, 1}, logMessage},
+      {"zero temperature", 0, 1, {0, 1, 1, 1, 1}, divMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Problem p = workedExample();
+    p.T = c.T;
+    p.P = c.P;
+    p.nequil = c.nequil;
+    EXPECT_EQ(fatalMessageOf([&] { solveGuarded(p); }), c.message);
+  }
+}
+
+TEST_F(Solver, ListsShorterThanNcOrNeAreRefused) {
+  Problem p = workedExample();
+  Problem shortAmounts = p;
+  shortAmounts.nequil.pop_back();
+  Problem shortRow = p;
+  shortRow.aik[2].pop_back();
+  Problem shortTotals = p;
+  shortTotals.Ac.pop_back();
+  Problem negative = p;
+  negative.ne = -1;
+  for (const Problem& q : {shortAmounts, shortRow, shortTotals, negative}) {
+    EXPECT_EQ(fatalMessageOf([&] { solve(q); }), "gibbsMinimize: nc and ne do not fit the lists given");
+    EXPECT_EQ(fatalMessageOf([&] { solveGuarded(q); }),
+              "gibbsMinimizeGuarded: nc and ne do not fit the lists given");
+  }
+  EXPECT_EQ(fatalMessageOf([&] {
+              gibbsF(p.T, p.P, p.nc, p.ne, p.dGf0, p.aik, p.Ac, {0, 0}, p.nequil, p.lnPhiv);
+            }),
+            "gibbsF: nc and ne do not fit the lists given");
+  EXPECT_EQ(fatalMessageOf([&] {
+              gibbsNumJacobian(p.T, p.P, p.nc, p.ne, p.dGf0, p.aik, p.Ac, {0, 0, 0}, {1, 1},
+                               p.lnPhiv);
+            }),
+            "gibbsNumJacobian: nc and ne do not fit the lists given");
 }
 
 }  // namespace
