@@ -1,5 +1,4 @@
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -18,14 +17,13 @@ namespace {
 // all allocated before the first iteration so that the iteration allocates
 // nothing.
 struct Solve {
-  double T = 0, P = 0;
   int nc = 0, ne = 0, n = 0;
   const double* lnPhiv = nullptr;
   const double* Ac = nullptr;
   std::vector<double> aik;   // nc x ne, row by row
   std::vector<double> aikT;  // ne x nc: column k of aik, species by species
-  std::vector<double> g;    // dGf0[i] / Rgas / T, the same in every residual
-  double lnP = 0;
+  std::vector<double> g;     // dGf0[i] / Rgas / T, the same in every residual
+  double lnP = 0;            // ln P, likewise
   // When set, a non-positive amount reaching the logarithm makes the
   // evaluation report false instead of ending the program.
   bool guarded = false;
@@ -72,8 +70,6 @@ void requireSizes(const char* routine, int nc, int ne, const Vector& dGf0, const
 
 void setUp(Solve& s, double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
            const Vector& Ac, const Vector& lnPhiv) {
-  s.T = T;
-  s.P = P;
   s.nc = nc;
   s.ne = ne;
   s.n = nc + ne;
@@ -162,7 +158,9 @@ inline double total(const double* nequil, int nc) {
   return ntot;
 }
 
-// The residual of a point whose amounts and multipliers are set.
+// The residual of a point whose amounts and multipliers are set, with the
+// logarithms it takes. Which logarithm fails first makes no difference: the
+// message, or the guarded stop, is the same.
 bool evaluate(const Solve& s, Point& p) {
   p.ntot = total(p.nequil, s.nc);
   if (s.nc > 0 && !lnOf(s, p.ntot, p.lnNtot)) return false;
@@ -172,9 +170,9 @@ bool evaluate(const Solve& s, Point& p) {
   return true;
 }
 
-// Forward differences around the point p into s.jac:
-//   column c <= nc: (f(n[c] + 0.0001) - f) / 0.0001, then n[c] = (n[c] + 0.0001) - 0.0001
-//   column nc + k: (f(Lambda[k] + 0.01) - f) / 0.01, then Lambda[k] = (Lambda[k] + 0.01) - 0.01
+// Forward differences around the point p into s.jac, column by column:
+//   amount c:     (f(n[c] + 0.0001) - f) / 0.0001, then n[c] = (n[c] + 0.0001) - 0.0001
+//   multiplier k: (f(Lambda[k] + 0.01) - f) / 0.01, then Lambda[k] = (Lambda[k] + 0.01) - 0.01
 // The perturb-then-subtract restore is deliberate: later columns see the
 // restored value, which can differ from the original in the last place.
 //
@@ -380,7 +378,6 @@ MinimizeOutcome minimize(double T, double P, int nc, int ne, const Vector& dGf0,
   return out;
 }
 
-
 // A point set from the caller's lists, in buf (3 nc + 2 ne values).
 Point pointFrom(double* buf, int nc, int ne, const Vector& Lambda, const Vector& nequil) {
   Point p = pointIn(buf, nc, ne);
@@ -429,7 +426,9 @@ Matrix gibbsNumJacobian(double T, double P, int nc, int ne, const Vector& dGf0, 
 Vector gibbsMinimize(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
                      const Vector& Ac, const Vector& nequil, const Vector& lnPhiv, double tol,
                      int maxiter) {
-  return minimize(T, P, nc, ne, dGf0, aik, Ac, nequil, lnPhiv, tol, maxiter, false, "gibbsMinimize").result;
+  return minimize(T, P, nc, ne, dGf0, aik, Ac, nequil, lnPhiv, tol, maxiter, false,
+                  "gibbsMinimize")
+      .result;
 }
 
 MinimizeOutcome gibbsMinimizeGuarded(double T, double P, int nc, int ne, const Vector& dGf0,
