@@ -1,6 +1,9 @@
 #include "platform/format.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -55,9 +58,147 @@ void appendWhole(std::string& out, const char* flagsAndWidth, double value) {
   out.append(buf, static_cast<size_t>(len));
 }
 
+// The exact "%g" below works on |x| = m 2^e2 with 128-bit integers.
+using u128 = unsigned __int128;
+
+// 5^0 .. 5^27, the powers of five that fit in 64 bits.
+constexpr auto powersOf5 = [] {
+  std::array<std::uint64_t, 28> p{};
+  p[0] = 1;
+  for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+  return p;
+}();
+
+// q = floor(m 2^e2 10^p) and how the fraction dropped compares with one half
+// (half: -1 less, 0 equal, 1 more), exactly; false where the integers would
+// not fit (the caller then takes the C conversion).
+bool scaleExactly(std::uint64_t m, int e2, int p, std::uint64_t& q, int& half) {
+  u128 whole, rest;
+  if (p >= 0) {
+    // m 5^p 2^(e2 + p): a right shift, since the result has about 6 digits.
+    const int t = -(e2 + p);
+    if (p > 27 || t < 1 || t > 127) return false;
+    const u128 num = static_cast<u128>(m) * powersOf5[p];
+    whole = num >> t;
+    rest = num & ((static_cast<u128>(1) << t) - 1);
+    const u128 halfway = static_cast<u128>(1) << (t - 1);
+    half = rest < halfway ? -1 : rest == halfway ? 0 : 1;
+  } else {
+    // m 2^e2 / 10^-p by integer division.
+    if (-p > 38) return false;
+    u128 den = 1;
+    for (int i = 0; i < -p; ++i) den *= 10;
+    u128 num = m;
+    if (e2 >= 0) {
+      if (e2 > 74) return false;
+      num <<= e2;
+    } else {
+      if (-e2 > 63 || den > (~static_cast<u128>(0) >> (1 - e2))) return false;
+      den <<= -e2;
+    }
+    whole = num / den;
+    rest = num % den;
+    const u128 twice = rest << 1;
+    half = twice < den ? -1 : twice == den ? 0 : 1;
+  }
+  if (whole >= 100000000ULL) return false;
+  q = static_cast<std::uint64_t>(whole);
+  return true;
+}
+
+// "%g" of a number into buf (at least 16 chars), exactly as the C conversion
+// writes it but with a three-digit exponent; returns the length, or 0 for
+// zero, a subnormal, inf, nan and magnitudes beyond about 1e-22 to 1e38,
+// which the caller leaves to the C conversion.
+//
+// Six significant digits rounded to nearest, ties to even, from |x| 10^(5 - X)
+// computed exactly, X being the decimal exponent after the rounding; then
+// fixed notation with 5 - X decimals when -4 <= X < 6, else d.ddddde+XXX,
+// trailing zeros of the fraction dropped in both.
+int exactG(char* buf, double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  if (biased == 0 || biased == 0x7FF) return 0;
+  const std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+  const int e2 = biased - 1075;
+
+  // floor(log10 |x|) is this guess or one more; the loop settles it.
+  int X = static_cast<int>(std::floor((e2 + 52) * 0.30102999566398120));
+  std::uint64_t q = 0;
+  int half = 0;
+  for (int tries = 0;; ++tries) {
+    if (tries == 3 || !scaleExactly(m, e2, 5 - X, q, half)) return 0;
+    if (q >= 1000000) ++X;
+    else if (q < 100000) --X;
+    else break;
+  }
+  if (half > 0 || (half == 0 && (q & 1) != 0)) ++q;
+  if (q == 1000000) {
+    q = 100000;
+    ++X;
+  }
+
+  char digits[6];
+  for (int i = 5; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + q % 10);
+    q /= 10;
+  }
+  int last = 5;  // the last digit that stays once trailing zeros go
+  while (last > 0 && digits[last] == '0') --last;
+
+  char* out = buf;
+  if ((bits >> 63) != 0) *out++ = '-';
+  if (X >= 0 && X < 6) {
+    for (int i = 0; i <= X; ++i) *out++ = digits[i];
+    if (last > X) {
+      *out++ = '.';
+      for (int i = X + 1; i <= last; ++i) *out++ = digits[i];
+    }
+  } else if (X < 0 && X >= -4) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = 0; i < -X - 1; ++i) *out++ = '0';
+    for (int i = 0; i <= last; ++i) *out++ = digits[i];
+  } else {
+    *out++ = digits[0];
+    if (last > 0) {
+      *out++ = '.';
+      for (int i = 1; i <= last; ++i) *out++ = digits[i];
+    }
+    *out++ = 'e';
+    *out++ = X < 0 ? '-' : '+';
+    const int a = X < 0 ? -X : X;
+    *out++ = static_cast<char>('0' + a / 100);
+    *out++ = static_cast<char>('0' + a / 10 % 10);
+    *out++ = static_cast<char>('0' + a % 10);
+  }
+  return static_cast<int>(out - buf);
+}
+
+// "%g" without flags, width or precision.
+void appendPlainG(std::string& out, double value) {
+  char buf[32];
+  int len = exactG(buf, value);
+  if (len > 0) out.append(buf, static_cast<size_t>(len));
+  else appendNumber(out, "%g", value);
+}
+
+// "%d" without flags or width: truncated toward zero.
+void appendPlainWhole(std::string& out, double value) {
+  const double whole = std::trunc(value);
+  if (!(std::isfinite(whole) && std::fabs(whole) < 9.0e18)) {
+    appendWhole(out, "", value);
+    return;
+  }
+  char buf[24];
+  std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(whole));
+  out.append(buf, static_cast<size_t>(r.ptr - buf));
+}
+
 }  // namespace
 
-void appendG(std::string& out, double value) { appendNumber(out, "%g", value); }
+void appendG(std::string& out, double value) { appendPlainG(out, value); }
 
 void appendFormat(std::string& out, std::string_view format, std::initializer_list<FmtArg> args) {
   const FmtArg* next = args.begin();
@@ -98,6 +239,7 @@ void appendFormat(std::string& out, std::string_view format, std::initializer_li
       case 'd':
       case 'i':
         if (arg.isText) out.append(arg.text);
+        else if (modLen == 0) appendPlainWhole(out, arg.number);
         else appendWhole(out, modText, arg.number);
         break;
       case 's':
@@ -112,6 +254,10 @@ void appendFormat(std::string& out, std::string_view format, std::initializer_li
       case 'F': {
         if (arg.isText) {
           out.append(arg.text);
+          break;
+        }
+        if (conv == 'g' && modLen == 0) {
+          appendPlainG(out, arg.number);
           break;
         }
         char spec[64];
