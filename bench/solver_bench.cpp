@@ -100,7 +100,9 @@ void runSolves(benchmark::State& state, const std::vector<Problem>& problems) {
   state.counters["iter"] = iterations / solves;
 }
 
-void BM_TextbookMethaneSteam(benchmark::State& state) { runSolves(state, {textbookMethaneSteam()}); }
+void BM_TextbookMethaneSteam(benchmark::State& state) {
+  runSolves(state, {textbookMethaneSteam()});
+}
 void BM_MethaneSteamSweep(benchmark::State& state) { runSolves(state, methaneSteamSweep()); }
 void BM_TwentySpecies(benchmark::State& state) { runSolves(state, {twentySpecies()}); }
 

@@ -187,7 +187,8 @@ Matrix GAUSSJ(int n, Matrix a, int /*m: one column is always eliminated*/, Matri
   const int* pivotColAt = work.data() + 2 * n;
   for (int l = n - 1; l >= 0; --l) {
     if (pivotRowAt[l] != pivotColAt[l])
-      for (int k = 0; k < n; ++k) std::swap(flat[k * n + pivotRowAt[l]], flat[k * n + pivotColAt[l]]);
+      for (int k = 0; k < n; ++k)
+        std::swap(flat[k * n + pivotRowAt[l]], flat[k * n + pivotColAt[l]]);
   }
 
   Matrix result(n, Vector(n + 1));

@@ -167,7 +167,8 @@ TEST_F(Gaussj, MatricesSmallerThanTheOrderAreRefused) {
   EXPECT_EQ(fatalOf(2, {{1, 2}, {3, 4}}, {{1}, {}}), message);
   EXPECT_EQ(fatalOf(2, {{1, 2}, {3, 4}}, {{1}}), message);
   // Longer rows and extra rows are fine: only the first n are read.
-  expectMatrixBits(GAUSSJ(1, {{3, 9}, {1, 1}}, 1, {{5, 6}, {7}}), {{0.3333333333333333, 1.6666666666666665}});
+  expectMatrixBits(GAUSSJ(1, {{3, 9}, {1, 1}}, 1, {{5, 6}, {7}}),
+                   {{0.3333333333333333, 1.6666666666666665}});
 }
 
 // Every element of the result, inverse included, against the plain

@@ -69,15 +69,10 @@ Problem twentySpecies() {
           Vector(20, 0.01), Vector(20, 0.0), 1e-08, 1000};
 }
 
-std::string fixed6(double x) {
+// x as printf prints it, to compare with the digits the results show.
+std::string printed(const char* format, double x) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6f", x);
-  return buf;
-}
-
-std::string sig3(double x) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3g", x);
+  std::snprintf(buf, sizeof buf, format, x);
   return buf;
 }
 
@@ -125,11 +120,11 @@ TEST_F(Solver, ResidualAtTheWorkedExamplesStart) {
   ASSERT_EQ(f.size(), 8u);
   for (int r = 0; r < 8; ++r) {
     ASSERT_EQ(f[r].size(), 1u);
-    EXPECT_EQ(fixed6(f[r][0]), want[r]) << "row " << r + 1;
+    EXPECT_EQ(printed("%.6f", f[r][0]), want[r]) << "row " << r + 1;
   }
   double err = 0;
   for (const Vector& row : f) err += std::fabs(row[0]);
-  EXPECT_EQ(sig3(err / 8), "13.8");
+  EXPECT_EQ(printed("%g", err / 8), "13.7556");
 }
 
 TEST_F(Solver, WorkedExampleConvergesInTenIterations) {
@@ -144,22 +139,16 @@ TEST_F(Solver, WorkedExampleConvergesInTenIterations) {
   const char* fractions[] = {"0.019873", "0.099469", "0.175250", "0.035932", "0.669477"};
   double total = 0;
   for (int i = 0; i < 5; ++i) total += r[i];
-  EXPECT_EQ(fixed6(total), "8.655960");
+  EXPECT_EQ(printed("%.6f", total), "8.655960");
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(fixed6(r[i]), amounts[i]);
-    EXPECT_EQ(fixed6(r[i] / total), fractions[i]);
+    EXPECT_EQ(printed("%.6f", r[i]), amounts[i]);
+    EXPECT_EQ(printed("%.6f", r[i] / total), fractions[i]);
   }
-  EXPECT_EQ(fixed6(r[5]), "0.796036");
-  EXPECT_EQ(fixed6(r[6]), "25.069825");
-  EXPECT_EQ(fixed6(r[7]), "0.200629");
+  EXPECT_EQ(printed("%.6f", r[5]), "0.796036");
+  EXPECT_EQ(printed("%.6f", r[6]), "25.069825");
+  EXPECT_EQ(printed("%.6f", r[7]), "0.200629");
   EXPECT_EQ(r[8], 10);
-  EXPECT_EQ(sig3(r[9]), "2.47e-09");
-}
-
-std::string sig(const char* format, double x) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, x);
-  return buf;
+  EXPECT_EQ(printed("%.3g", r[9]), "2.47e-09");
 }
 
 TEST_F(Solver, IterationLimitReturnsThePointReached) {
@@ -175,18 +164,18 @@ TEST_F(Solver, IterationLimitReturnsThePointReached) {
     Vector r = solve(p);
     expectSameBits(r, solveReference(p));
     EXPECT_EQ(r[8], c.maxiter);
-    EXPECT_EQ(sig(c.maxiter == 3 ? "%f" : "%g", r[9]), c.err);
+    EXPECT_EQ(printed(c.maxiter == 3 ? "%f" : "%g", r[9]), c.err);
   }
   // Iteration 1 takes its 20th attempt, step factor 2^-19: the amounts stay
   // 1 to five digits.
   Problem p = workedExample();
   p.maxiter = 1;
   Vector r = solve(p);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(sig("%.5f", r[i]), "1.00000") << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(printed("%.5f", r[i]), "1.00000") << i;
   // Iteration 2's full step drives CO2 to -0.091994, repaired to a thousandth
   // of its magnitude.
   p.maxiter = 2;
-  EXPECT_EQ(sig("%.6g", solve(p)[3]), "9.19941e-05");
+  EXPECT_EQ(printed("%.6g", solve(p)[3]), "9.19941e-05");
 }
 
 TEST_F(Solver, NoIterationReturnsTheStart) {
@@ -437,7 +426,8 @@ TEST_F(Solver, ListsShorterThanNcOrNeAreRefused) {
   Problem negative = p;
   negative.ne = -1;
   for (const Problem& q : {shortAmounts, shortRow, shortTotals, negative}) {
-    EXPECT_EQ(fatalMessageOf([&] { solve(q); }), "gibbsMinimize: nc and ne do not fit the lists given");
+    EXPECT_EQ(fatalMessageOf([&] { solve(q); }),
+              "gibbsMinimize: nc and ne do not fit the lists given");
     EXPECT_EQ(fatalMessageOf([&] { solveGuarded(q); }),
               "gibbsMinimizeGuarded: nc and ne do not fit the lists given");
   }
