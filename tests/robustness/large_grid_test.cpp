@@ -3,8 +3,7 @@
 // number of points (each block is formatted, appended and let go).
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -68,18 +67,16 @@ std::vector<std::string> blockOpeningsIn(const std::string& results) {
 struct GridRun {
   RunResult run;
   std::string results;
-  long peakKilobytes = 0;  // largest resident size of any child run so far
+  long peakKilobytes = 0;  // peak resident size of the program
 };
 
 GridRun runGrid(const std::string& name, const Grid& g) {
   std::string dir = makeScratchDir(name);
   writeFileBytes(dir + "/grid.dat", dataFile(g));
   GridRun r;
-  r.run = runTavu(dir, "grid.dat\ngrid.txt\n", {}, 1200);
+  r.run = runProgram(PEAK_RSS, dir, "grid.dat\ngrid.txt\n", {".peak", tavuBinary()}, 1200);
   r.results = readFileBytes(dir + "/grid.txt");
-  struct rusage usage {};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  r.peakKilobytes = usage.ru_maxrss;
+  r.peakKilobytes = std::atol(readFileBytes(dir + "/.peak").c_str());
   return r;
 }
 
@@ -110,8 +107,6 @@ void expectEveryBlock(const GridRun& r, const Grid& g) {
 }
 
 TEST(LargeGrid, EveryBlockReachesTheDiskAndMemoryStaysFlat) {
-  // The smaller grid runs first: the peak after the larger one is the larger
-  // of the two, so it can only show growth.
   Grid small{10, 1, 5, 10, 600, 100};
   Grid large{40, 1, 1.25, 40, 600, 25};
   if (sanitized) large = Grid{6, 1, 8, 6, 600, 200};
@@ -122,6 +117,7 @@ TEST(LargeGrid, EveryBlockReachesTheDiskAndMemoryStaysFlat) {
   if (!sanitized) {
     // 3200 blocks against 200: a few hundred bytes kept per block would
     // show as a megabyte here.
+    EXPECT_GT(first.peakKilobytes, 0);
     EXPECT_LE(second.peakKilobytes - first.peakKilobytes, 512)
         << "peak resident size " << first.peakKilobytes << " kB for 10 x 10, "
         << second.peakKilobytes << " kB for 40 x 40";
