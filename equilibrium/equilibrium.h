@@ -48,8 +48,29 @@ MinimizeOutcome gibbsMinimizeGuarded(double T, double P, int nc, int ne, const V
                                      const Matrix& aik, const Vector& Ac, const Vector& nequil,
                                      const Vector& lnPhiv, double tol, int maxiter);
 
+// Gibbs-energy minimum of the ideal solution at T (K) and P (atm), each
+// lnPhiv held fixed, by Newton's method on the concave element-potential
+// dual with a line search; for points where the damped Newton iteration
+// does not converge. The element balances are the first ne columns of aik
+// and values of Ac; LambdaStart (ne multipliers) is the starting guess,
+// used where finite and better than zero. result is laid out as
+// gibbsMinimize's (iter counts this solve's Newton steps; err is gibbsF's
+// mean absolute residual at the point reported) and is empty when the
+// problem has no minimum to find (a negative atom count or element total,
+// an element of the feed that no species can carry). converged: err <= tol.
+struct RobustOutcome {
+  Vector result;
+  bool converged;
+};
+RobustOutcome gibbsMinimizeRobust(double T, double P, int nc, int ne, const Vector& dGf0,
+                                  const Matrix& aik, const Vector& Ac, const Vector& lnPhiv,
+                                  const Vector& LambdaStart, double tol, int maxiter);
+
 // One point of the main calculation's grid: same arguments and result as
-// gibbsMinimize.
+// gibbsMinimize. The damped Newton iteration runs as gibbsMinimize's; where
+// it ends above tol (or with a NaN error), or would have ended the program
+// inside its iterations, gibbsMinimizeRobust solves the point instead and
+// iter reports the iterations of both.
 Vector solveGridPoint(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
                       const Vector& Ac, const Vector& nequil, const Vector& lnPhiv, double tol,
                       int maxiter);
