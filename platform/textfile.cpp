@@ -1,7 +1,11 @@
 #include "platform/textfile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,20 +15,33 @@
 
 namespace {
 
+// A file open for reading goes through a C stream. A file open for writing
+// or appending is a descriptor with a buffer of its own that works as a
+// fully buffered C stream does: handed to the system once it holds more
+// than the buffer size, at the close, and at the exit; but an opening, one
+// block written and the close cost three system calls (open, write, close)
+// and no allocation once the buffer has grown.
 struct OpenFile {
-  std::FILE* stream = nullptr;
+  std::FILE* stream = nullptr;  // reading
+  int fd = -1;                  // writing or appending
   std::string name;
+  std::string pending;          // written but not yet handed to the system
   bool reading = false;
   bool ended = false;  // a reader met 0x1A or the end of the file
 };
+
+// The buffer size of a C stream on a regular file.
+constexpr size_t bufferSize = 4096;
 
 // File numbers start at 3, after the console's standard streams.
 constexpr int firstFileNo = 3;
 std::vector<OpenFile> files;
 
+bool isOpen(const OpenFile& file) { return file.stream != nullptr || file.fd >= 0; }
+
 OpenFile& fileFor(int fileNo) {
   size_t slot = static_cast<size_t>(fileNo - firstFileNo);
-  if (fileNo < firstFileNo || slot >= files.size() || files[slot].stream == nullptr)
+  if (fileNo < firstFileNo || slot >= files.size() || !isOpen(files[slot]))
     fatalError(formatText("bad file number (%d)", {fileNo}));
   return files[slot];
 }
@@ -34,53 +51,111 @@ OpenFile& fileFor(int fileNo) {
                         {file.name, std::strerror(errorCode != 0 ? errorCode : EIO)}));
 }
 
+// Hands the buffer to the system, resuming after partial writes; the error
+// code when a write fails. The buffer is empty afterwards either way.
+int flushPending(OpenFile& file) {
+  const char* p = file.pending.data();
+  size_t left = file.pending.size();
+  int errorCode = 0;
+  while (left > 0) {
+    ssize_t n = ::write(file.fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      errorCode = n < 0 ? errno : EIO;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  file.pending.clear();
+  return errorCode;
+}
+
+// What is still buffered reaches the file at the exit, as a C stream's
+// would; a failure there goes unreported, as it would there.
+void flushAllAtExit() {
+  for (OpenFile& file : files)
+    if (file.fd >= 0) flushPending(file);
+}
+
+// text with every "\n" as CR LF, appended to out.
+void appendCrLf(std::string& out, std::string_view text) {
+  size_t from = 0;
+  for (;;) {
+    size_t at = text.find('\n', from);
+    if (at == std::string_view::npos) break;
+    out.append(text.data() + from, at - from);
+    out.append("\r\n", 2);
+    from = at + 1;
+  }
+  out.append(text.data() + from, text.size() - from);
+}
+
 }  // namespace
 
 int fileOpen(std::string_view name, FileMode mode) {
   if (name.empty() || name.find('\0') != std::string_view::npos) return -1;
-  std::string path(name);
-  const char* how = mode == FileMode::read ? "rb" : mode == FileMode::write ? "wb" : "ab";
-  std::FILE* stream = std::fopen(path.c_str(), how);
-  if (stream == nullptr) return -1;
   size_t slot = 0;
-  while (slot < files.size() && files[slot].stream != nullptr) ++slot;
+  while (slot < files.size() && isOpen(files[slot])) ++slot;
   if (slot == files.size()) files.emplace_back();
-  files[slot] = OpenFile{stream, std::move(path), mode == FileMode::read, false};
+  OpenFile& file = files[slot];
+  file.name.assign(name);
+  if (mode == FileMode::read) {
+    file.stream = std::fopen(file.name.c_str(), "rb");
+    if (file.stream == nullptr) return -1;
+  } else {
+    static const bool flushAtExit = [] { return std::atexit(flushAllAtExit) == 0; }();
+    (void)flushAtExit;
+    const int how = O_WRONLY | O_CREAT | (mode == FileMode::write ? O_TRUNC : O_APPEND);
+    file.fd = ::open(file.name.c_str(), how, 0666);
+    if (file.fd < 0) return -1;
+  }
+  file.pending.clear();
+  file.reading = mode == FileMode::read;
+  file.ended = false;
   return static_cast<int>(slot) + firstFileNo;
 }
 
 void fileWrite(int fileNo, std::string_view text) {
   OpenFile& file = fileFor(fileNo);
-  // Line ends become CR LF; the whole text goes out in one write.
-  char local[4096];
-  std::string big;
-  char* out = local;
-  size_t need = text.size() * 2;
-  if (need > sizeof local) {
-    big.resize(need);
-    out = big.data();
+  if (file.reading) {
+    // A stream open for reading refuses the write.
+    errno = 0;
+    std::string converted;
+    appendCrLf(converted, text);
+    if (std::fwrite(converted.data(), 1, converted.size(), file.stream) != converted.size() ||
+        std::ferror(file.stream))
+      writeFailed(file, errno);
+    return;
   }
-  size_t n = 0;
-  for (char c : text) {
-    if (c == '\n') out[n++] = '\r';
-    out[n++] = c;
+  // Line ends become CR LF; the text goes out with the buffer once the
+  // buffer would overflow, else at the close.
+  appendCrLf(file.pending, text);
+  if (file.pending.size() > bufferSize) {
+    int errorCode = flushPending(file);
+    if (errorCode != 0) writeFailed(file, errorCode);
   }
-  errno = 0;
-  if (std::fwrite(out, 1, n, file.stream) != n || std::ferror(file.stream)) writeFailed(file, errno);
 }
 
 void fileClose(int fileNo) {
   OpenFile& file = fileFor(fileNo);
-  std::FILE* stream = file.stream;
-  file.stream = nullptr;
-  errno = 0;
-  bool failed = std::ferror(stream) != 0;
-  failed = std::fclose(stream) != 0 || failed;
-  if (failed && !file.reading) writeFailed(file, errno);
+  if (file.reading) {
+    std::FILE* stream = file.stream;
+    file.stream = nullptr;
+    std::fclose(stream);
+    return;
+  }
+  const int fd = file.fd;
+  int errorCode = flushPending(file);
+  file.fd = -1;
+  if (::close(fd) != 0 && errorCode == 0) errorCode = errno != 0 ? errno : EIO;
+  if (errorCode != 0) writeFailed(file, errorCode);
 }
 
 int fileReadChar(int fileNo) {
   OpenFile& file = fileFor(fileNo);
+  // A file open for writing has nothing to read.
+  if (!file.reading) file.ended = true;
   while (!file.ended) {
     int c = std::getc(file.stream);
     if (c == EOF || c == 0x1A) {
