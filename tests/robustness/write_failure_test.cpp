@@ -53,23 +53,21 @@ TEST(WriteFailure, DemonstrationFileLinkedToAFullDevice) {
 // A file size limit makes every write past it fail (EFBIG, with the signal
 // that would otherwise kill the process ignored), as a disk that fills up
 // during the run would. The limit is inherited by the program.
-class FileSizeLimit {
- public:
+struct FileSizeLimit {
+  struct rlimit saved {};
+  sighandler_t savedHandler = SIG_DFL;
+
   explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    savedHandler_ = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = saved_;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    savedHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = saved;
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, savedHandler_);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, savedHandler);
   }
-
- private:
-  struct rlimit saved_ {};
-  sighandler_t savedHandler_ = SIG_DFL;
 };
 
 TEST(WriteFailure, ResultsFileFillingUpDuringTheGridKeepsWhatWasWrittenBeforeIt) {
