@@ -27,7 +27,8 @@ struct OpenFile {
   std::string name;
   std::string pending;          // written but not yet handed to the system
   bool reading = false;
-  bool ended = false;  // a reader met 0x1A or the end of the file
+  bool ended = false;   // a reader met 0x1A or the end of the file
+  bool failed = false;  // a write failed: the close reports it again
 };
 
 // The buffer size of a C stream on a regular file.
@@ -113,6 +114,7 @@ int fileOpen(std::string_view name, FileMode mode) {
   file.pending.clear();
   file.reading = mode == FileMode::read;
   file.ended = false;
+  file.failed = false;
   return static_cast<int>(slot) + firstFileNo;
 }
 
@@ -133,7 +135,10 @@ void fileWrite(int fileNo, std::string_view text) {
   appendCrLf(file.pending, text);
   if (file.pending.size() > bufferSize) {
     int errorCode = flushPending(file);
-    if (errorCode != 0) writeFailed(file, errorCode);
+    if (errorCode != 0) {
+      file.failed = true;
+      writeFailed(file, errorCode);
+    }
   }
 }
 
@@ -145,11 +150,18 @@ void fileClose(int fileNo) {
     std::fclose(stream);
     return;
   }
+  // A failure of the last write, of the close, or of an earlier write (then
+  // with no error code of its own, as a C stream reports it) is fatal.
   const int fd = file.fd;
   int errorCode = flushPending(file);
+  bool failed = file.failed || errorCode != 0;
   file.fd = -1;
-  if (::close(fd) != 0 && errorCode == 0) errorCode = errno != 0 ? errno : EIO;
-  if (errorCode != 0) writeFailed(file, errorCode);
+  errno = 0;
+  if (::close(fd) != 0) {
+    failed = true;
+    errorCode = errno;
+  }
+  if (failed) writeFailed(file, errorCode);
 }
 
 int fileReadChar(int fileNo) {

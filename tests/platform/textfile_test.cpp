@@ -80,4 +80,22 @@ TEST_F(TextFile, AFullDiskEndsTheProgramNamingTheFile) {
   EXPECT_EQ(message, "can't write to file /dev/full (No space left on device)");
 }
 
+// Output beyond the 4096-byte buffer goes to the system at the write that
+// overflows it, so its failure shows there, before the close; the close
+// then reports the failure once more, and the file number is free again.
+TEST_F(TextFile, AWriteBeyondTheBufferFailsAtOnce) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  int f = fileOpen("/dev/full", FileMode::append);
+  ASSERT_GE(f, 3);
+  fileWrite(f, std::string(3000, 'x'));
+  EXPECT_EQ(fatalOf([](int g) { fileWrite(g, std::string(1200, 'y')); }, f),
+            "can't write to file /dev/full (No space left on device)");
+  EXPECT_EQ(fatalOf(fileClose, f), "can't write to file /dev/full (Input/output error)");
+  std::string path = dir + "/again.txt";
+  EXPECT_EQ(fileOpen(path, FileMode::write), f);
+  fileWrite(f, "a\nb\n");
+  fileClose(f);
+  EXPECT_EQ(readFileBytes(path), "a\r\nb\r\n");
+}
+
 }  // namespace
