@@ -7,10 +7,12 @@
 
 namespace {
 
-// gmol: the amount that the species holding an element missing from the
-// feed are pushed down to. Their true amount is 0; this keeps every
-// reported amount a positive double whose logarithm is exact.
+// gmol: the species holding an element missing from the feed have a true
+// amount of 0. They are reported between these two amounts where they can
+// be: far too little to count in any balance, yet positive doubles whose
+// logarithms are exact.
 constexpr double absentAmount = 1e-300;
+constexpr double negligibleAmount = 1e-100;
 
 // Limit on a Newton step along each principal axis of the curvature, in
 // element potentials.
@@ -212,9 +214,8 @@ std::vector<double> newtonStep(const Dual& d, const Eval& e, bool& limited) {
 // operations, into result (nequil, Lambda, iter, err).
 //
 // The amount of a species that can form is N y_i. A species holding an
-// element missing from the feed gets the amount its equation gives once the
-// multiplier of that element is raised until all such species are at most
-// absentAmount. An amount below the normal range of doubles cannot hold its
+// element missing from the feed gets the amount its equation gives with the
+// multiplier chosen for that element (see below). An amount below the normal range of doubles cannot hold its
 // digits: its equation is checked with the logarithm the dual holds, and
 // the amount is reported as the nearest double, or as the smallest positive
 // double where it would round to 0.
@@ -230,8 +231,10 @@ void report(const Dual& d, const Eval& e, double T, double P, int nc, int ne, co
   for (int j = 0; j < d.ns; ++j) lnn[d.species[j]] = e.lnN + e.lnY[j];
 
   // Multipliers of the elements missing from the feed: no smaller than 0,
-  // and large enough that every species holding one has at most
-  // absentAmount. For such a species, sum over the kept elements first.
+  // large enough that every species holding one has at most negligibleAmount,
+  // and raised further until the first of them is down to absentAmount. So
+  // their amounts lie between the two wherever one multiplier allows it.
+  // For such a species, lnRest sums its equation over the kept elements.
   std::vector<double> lnRest(nc, 0.0);
   for (int i = 0; i < nc; ++i) {
     if (!absent[i]) continue;
@@ -239,13 +242,16 @@ void report(const Dual& d, const Eval& e, double T, double P, int nc, int ne, co
     for (int k = 0; k < d.m; ++k) v -= aik[i][d.elements[k]] * Lambda[d.elements[k]];
     lnRest[i] = v;
   }
-  const double lnAbsent = std::log(absentAmount);
+  const double lnAbsent = std::log(absentAmount), lnNegligible = std::log(negligibleAmount);
   for (int k = 0; k < ne; ++k) {
     if (Ac[k] != 0) continue;
-    double lam = 0;
+    double down = INFINITY, negligible = 0;
     for (int i = 0; i < nc; ++i)
-      if (absent[i] && aik[i][k] > 0) lam = std::fmax(lam, (lnRest[i] - lnAbsent) / aik[i][k]);
-    Lambda[k] = lam;
+      if (absent[i] && aik[i][k] > 0) {
+        down = std::fmin(down, (lnRest[i] - lnAbsent) / aik[i][k]);
+        negligible = std::fmax(negligible, (lnRest[i] - lnNegligible) / aik[i][k]);
+      }
+    Lambda[k] = std::isfinite(down) ? std::fmax(negligible, down) : 0.0;
   }
   for (int i = 0; i < nc; ++i) {
     if (!absent[i]) continue;
@@ -434,6 +440,12 @@ RobustOutcome gibbsMinimizeRobust(double T, double P, int nc, int ne, const Vect
     }
   }
   if (!have) return out;
+  // Evaluated afresh on the surface, where t is 0: far from it, u = pi + t
+  // would carry the rounding of a large t into every species equation.
+  {
+    Eval centred;
+    if (evaluate(d, cur.u, centred, z)) cur = centred;
+  }
 
   Vector best, now;
   double prevErr = INFINITY;
