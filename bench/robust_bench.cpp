@@ -70,20 +70,23 @@ Point pointOf(int which) {
     case 0:
       return tablePoint({116, 77, 97, 99, 75}, {2, 3, 0, 0, 0}, 500, 10);
     case 1:
-      return tablePoint({116, 168, 155, 140, 206, 194, 258, 259, 236, 75, 77, 97, 99, 117, 56, 80, 109, 170},
-                        {1, 0.5, 0, 0, 0.2, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0.5, 0, 0, 0}, 700, 10);
+      return tablePoint(
+          {116, 168, 155, 140, 206, 194, 258, 259, 236, 75, 77, 97, 99, 117, 56, 80, 109, 170},
+          {1, 0.5, 0, 0, 0.2, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0.5, 0, 0, 0}, 700, 10);
     default:
       return tablePoint({56, 59, 54, 55, 57}, {0.79, 0.21, 0, 0, 0}, 2500, 1);
   }
 }
 
 const char* nameOf(int which) {
-  return which == 0 ? "methane-steam 500 K 10 bar" : which == 1 ? "18 species 700 K 10 bar" : "air 2500 K 1 bar";
+  return which == 0   ? "methane-steam 500 K 10 bar"
+         : which == 1 ? "18 species 700 K 10 bar"
+                      : "air 2500 K 1 bar";
 }
 
 Vector prescribed(const Point& p) {
-  return gibbsMinimize(p.T, p.P, p.nc, p.ne, p.dGf0, p.aik, p.Ae, Vector(p.nc, 0.01), p.lnPhiv, 1e-08,
-                       1000);
+  return gibbsMinimize(p.T, p.P, p.nc, p.ne, p.dGf0, p.aik, p.Ae, Vector(p.nc, 0.01), p.lnPhiv,
+                       1e-08, 1000);
 }
 
 void BM_FailingIterations(benchmark::State& state) {
@@ -120,8 +123,8 @@ void BM_SolveGridPoint(benchmark::State& state) {
   const Point p = pointOf(static_cast<int>(state.range(0)));
   Vector r;
   for (auto _ : state) {
-    r = solveGridPoint(p.T, p.P, p.nc, p.ne, p.dGf0, p.aik, p.Ae, Vector(p.nc, 0.01), p.lnPhiv, 1e-08,
-                       1000);
+    r = solveGridPoint(p.T, p.P, p.nc, p.ne, p.dGf0, p.aik, p.Ae, Vector(p.nc, 0.01), p.lnPhiv,
+                       1e-08, 1000);
     benchmark::DoNotOptimize(r.data());
   }
   state.SetLabel(nameOf(static_cast<int>(state.range(0))));

@@ -139,7 +139,8 @@ void symmetricEigen(int m, std::vector<double>& A, std::vector<double>& V) {
         if (apq == 0) continue;
         // The rotation that zeroes A[p][q].
         const double theta = (A[q * m + q] - A[p * m + p]) / (2 * apq);
-        const double t = (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+        const double t =
+            (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
         const double c = 1 / std::sqrt(t * t + 1), s = t * c;
         for (int k = 0; k < m; ++k) {
           const double akp = A[k * m + p], akq = A[k * m + q];
@@ -215,13 +216,14 @@ std::vector<double> newtonStep(const Dual& d, const Eval& e, bool& limited) {
 //
 // The amount of a species that can form is N y_i. A species holding an
 // element missing from the feed gets the amount its equation gives with the
-// multiplier chosen for that element (see below). An amount below the normal range of doubles cannot hold its
-// digits: its equation is checked with the logarithm the dual holds, and
-// the amount is reported as the nearest double, or as the smallest positive
-// double where it would round to 0.
+// multiplier chosen for that element (see below). An amount below the
+// normal range of doubles cannot hold its digits: its equation is checked
+// with the logarithm the dual holds, and the amount is reported as the
+// nearest double, or as the smallest positive double where it would round
+// to 0.
 void report(const Dual& d, const Eval& e, double T, double P, int nc, int ne, const Vector& dGf0,
-            const Matrix& aik, const Vector& Ac, const Vector& lnPhiv, const std::vector<bool>& absent,
-            const std::vector<double>& gAll, Vector& result) {
+            const Matrix& aik, const Vector& Ac, const Vector& lnPhiv,
+            const std::vector<bool>& absent, const std::vector<double>& gAll, Vector& result) {
   result.assign(static_cast<size_t>(nc + ne + 2), 0.0);
   double* nequil = result.data();
   double* Lambda = result.data() + nc;
@@ -455,7 +457,8 @@ RobustOutcome gibbsMinimizeRobust(double T, double P, int nc, int ne, const Vect
   for (;;) {
     report(d, cur, T, P, nc, ne, dGf0, aik, Ac, lnPhiv, absent, gAll, now);
     const double err = now[nc + ne + 1];
-    if (best.empty() || err < best[nc + ne + 1] || (std::isnan(best[nc + ne + 1]) && !std::isnan(err)))
+    if (best.empty() || err < best[nc + ne + 1] ||
+        (std::isnan(best[nc + ne + 1]) && !std::isnan(err)))
       best = now;
     // Converged once within tol after at least one step, and polished
     // until a step no longer gains a factor of 10.

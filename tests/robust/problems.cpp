@@ -25,7 +25,8 @@ GridProblem tableProblem(const std::vector<int>& icomp, const Vector& feed, doub
     bool present = false;
     for (int ic : icomp) {
       const MakeupRow& row = makeupRow(ic);
-      for (int j = 0; j < row.elementCount; ++j) present = present || row.atomCounts[j].elementNo == e;
+      for (int j = 0; j < row.elementCount; ++j)
+        present = present || row.atomCounts[j].elementNo == e;
     }
     if (present) elements.push_back(e);
   }
@@ -43,7 +44,8 @@ GridProblem tableProblem(const std::vector<int>& icomp, const Vector& feed, doub
   for (int i = 0; i < p.nc; ++i) {
     p.dGf0.push_back(dGf0atTK(icomp[i], T));
     const CriticalProps& c = propertyRow(icomp[i]).criticalProps;
-    p.lnPhiv.push_back(model == Model::idealGas ? 0.0 : lnPhivAtTP(T, Pbar, c.Tc, c.Pc, c.Omega).lnPhiv);
+    p.lnPhiv.push_back(model == Model::idealGas ? 0.0
+                                                : lnPhivAtTP(T, Pbar, c.Tc, c.Pc, c.Omega).lnPhiv);
   }
   return p;
 }

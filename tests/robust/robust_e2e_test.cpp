@@ -53,7 +53,8 @@ std::vector<std::string> fields(const std::string& line) {
   size_t start = 0;
   for (;;) {
     size_t comma = line.find(", ", start);
-    out.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    out.push_back(
+        line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (comma == std::string::npos) return out;
     start = comma + 2;
   }
@@ -82,7 +83,8 @@ std::vector<Block> blocks(const std::string& results, int nc, int nelem) {
       b.nequil.push_back(std::atof(f[4].c_str()));
       b.y.push_back(std::atof(f[5].c_str()));
     }
-    for (int k = 0; k < nelem; ++k) b.Ae.push_back(std::atof(fields(ls[i + 4 + nc + k])[2].c_str()));
+    for (int k = 0; k < nelem; ++k)
+      b.Ae.push_back(std::atof(fields(ls[i + 4 + nc + k])[2].c_str()));
     out.push_back(b);
   }
   return out;
@@ -132,17 +134,17 @@ TEST(RobustGrid, EighteenSpeciesOn20PressuresAnd8Temperatures) {
   ASSERT_EQ(r.run.exitStatus, 0) << r.run.output;
   // Columns C, H, N, O.
   const std::vector<std::vector<double>> aik = {
-      {1, 4, 0, 0}, {2, 6, 0, 0}, {2, 4, 0, 0},  {2, 2, 0, 0}, {3, 8, 0, 0}, {3, 6, 0, 0},
+      {1, 4, 0, 0},  {2, 6, 0, 0},  {2, 4, 0, 0}, {2, 2, 0, 0}, {3, 8, 0, 0}, {3, 6, 0, 0},
       {4, 10, 0, 0}, {4, 10, 0, 0}, {4, 8, 0, 0}, {0, 2, 0, 0}, {0, 2, 0, 1}, {1, 0, 0, 1},
-      {1, 0, 0, 2}, {1, 4, 0, 1}, {0, 0, 2, 0}, {0, 3, 1, 0}, {1, 2, 0, 1}, {2, 6, 0, 1}};
+      {1, 0, 0, 2},  {1, 4, 0, 1},  {0, 0, 2, 0}, {0, 3, 1, 0}, {1, 2, 0, 1}, {2, 6, 0, 1}};
   std::vector<Block> bs = blocks(r.results, 18, 4);
   expectAllConverged(bs, aik, 320);
   for (const Block& b : bs) EXPECT_GT(b.iter, 1000) << b.heading;
 }
 
 TEST(RobustGrid, AirAt1500And2500K) {
-  DriverRun r = runWithData("air", dataFile("1 1 0", "2 1500 1000", "5", "56 59 54 55 57",
-                                            "0.79 0.21 0 0 0"));
+  DriverRun r = runWithData(
+      "air", dataFile("1 1 0", "2 1500 1000", "5", "56 59 54 55 57", "0.79 0.21 0 0 0"));
   ASSERT_EQ(r.run.exitStatus, 0) << r.run.output;
   std::vector<Block> bs = blocks(r.results, 5, 2);  // N, O
   expectAllConverged(bs, {{2, 0}, {0, 2}, {1, 1}, {1, 2}, {2, 1}}, 4);
@@ -178,12 +180,14 @@ TEST(RobustGrid, BadPressuresAndTemperaturesStillEndTheRun) {
       {"temperature-negative", "1 10 0", "2 500 -600", 1},
   };
   for (const Case& c : cases) {
-    DriverRun r = runWithData(c.name, dataFile(c.pressures, c.temperatures, "5", "116 77 97 99 75",
-                                               "2 3 0 0 0"));
+    DriverRun r = runWithData(
+        c.name, dataFile(c.pressures, c.temperatures, "5", "116 77 97 99 75", "2 3 0 0 0"));
     EXPECT_EQ(r.run.exitStatus, 1) << c.name;
-    EXPECT_NE(r.run.output.find("\nFatal run-time error:\nmay only take log of a positive number\n\n"),
-              std::string::npos)
-        << c.name << "\n" << r.run.output;
+    EXPECT_NE(
+        r.run.output.find("\nFatal run-time error:\nmay only take log of a positive number\n\n"),
+        std::string::npos)
+        << c.name << "\n"
+        << r.run.output;
     std::vector<Block> bs = blocks(r.results, 5, 3);
     ASSERT_EQ(bs.size(), c.blocksWritten) << c.name;
     EXPECT_LE(bs[0].err, 1e-08) << c.name;

@@ -53,9 +53,11 @@ TEST(RobustSolve, AgreesWithConvergedDampedNewtonSolves) {
       expectSolved(p, o);
       EXPECT_EQ(residualAt(p, o.result), errOf(p, o.result)) << where(p);
       for (int i = 0; i < p.nc; ++i)
-        EXPECT_NEAR(o.result[i], prescribed[i], 1e-6 * prescribed[i] + 1e-9) << where(p) << " species " << i + 1;
+        EXPECT_NEAR(o.result[i], prescribed[i], 1e-6 * prescribed[i] + 1e-9)
+            << where(p) << " species " << i + 1;
       for (int k = 0; k < p.ne; ++k)
-        EXPECT_NEAR(o.result[p.nc + k], prescribed[p.nc + k], 1e-5) << where(p) << " element " << k + 1;
+        EXPECT_NEAR(o.result[p.nc + k], prescribed[p.nc + k], 1e-5)
+            << where(p) << " element " << k + 1;
     }
   }
 }
@@ -89,7 +91,8 @@ TEST(RobustSolve, SpeciesOfAnElementMissingFromTheFeed) {
   expectSolved(with, o);
   EXPECT_EQ(residualAt(with, o.result), errOf(with, o.result));
   RobustOutcome ref = robust(without);
-  for (int i = 0; i < 5; ++i) EXPECT_NEAR(o.result[i] / ref.result[i], 1, 1e-12) << "species " << i + 1;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_NEAR(o.result[i] / ref.result[i], 1, 1e-12) << "species " << i + 1;
   // The N multiplier brings the first of them down to 1e-300 gmol; the
   // other stays between that and 1e-100.
   EXPECT_NEAR(o.result[5] / 1e-300, 1, 1e-12);
