@@ -176,10 +176,26 @@ int exactG(char* buf, double value) {
   return static_cast<int>(out - buf);
 }
 
+// "%g" of a whole number below 10^6 in magnitude: its digits as they are.
+inline int smallWholeG(char* buf, double value) {
+  char* out = buf;
+  if (std::signbit(value)) *out++ = '-';
+  unsigned whole = static_cast<unsigned>(std::fabs(value));
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  while (n > 0) *out++ = digits[--n];
+  return static_cast<int>(out - buf);
+}
+
 // "%g" without flags, width or precision.
 void appendPlainG(std::string& out, double value) {
   char buf[32];
-  int len = exactG(buf, value);
+  int len = std::fabs(value) < 1e6 && value == std::trunc(value) ? smallWholeG(buf, value)
+                                                                   : exactG(buf, value);
   if (len > 0) out.append(buf, static_cast<size_t>(len));
   else appendNumber(out, "%g", value);
 }
@@ -194,6 +210,22 @@ void appendPlainWhole(std::string& out, double value) {
   char buf[24];
   std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(whole));
   out.append(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+// A character of the flags, width and precision of a conversion (and '\0',
+// which the set's terminator has always matched).
+inline bool isModifier(char c) {
+  switch (c) {
+    case '-':
+    case '+':
+    case ' ':
+    case '#':
+    case '.':
+    case '\0':
+      return true;
+    default:
+      return c >= '0' && c <= '9';
+  }
 }
 
 }  // namespace
@@ -221,16 +253,17 @@ void appendFormat(std::string& out, std::string_view format, std::initializer_li
     // Collect flags, width and precision up to the conversion letter.
     size_t start = i + 1;
     size_t j = start;
-    while (j < format.size() && std::strchr("-+ #0123456789.", format[j]) != nullptr) ++j;
+    while (j < format.size() && isModifier(format[j])) ++j;
     if (j >= format.size()) {
       out.append(format.substr(i));
       break;
     }
     char conv = format[j];
     std::string_view modifiers = format.substr(start, j - start);
-    char modText[48] = {0};
+    char modText[48];
     size_t modLen = modifiers.size() < sizeof modText - 1 ? modifiers.size() : sizeof modText - 1;
     std::memcpy(modText, modifiers.data(), modLen);
+    modText[modLen] = '\0';
     i = j + 1;
 
     FmtArg empty(0.0);
