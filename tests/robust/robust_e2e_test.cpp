@@ -100,7 +100,7 @@ void expectAllConverged(const std::vector<Block>& bs, const std::vector<std::vec
     for (size_t k = 0; k < b.Ae.size(); ++k) {
       double sum = 0;
       for (size_t i = 0; i < aik.size(); ++i) sum += aik[i][k] * b.nequil[i];
-      EXPECT_NEAR(sum, b.Ae[k], 1e-5 * b.Ae[k]) << b.heading << " element " << k + 1;
+      EXPECT_NEAR(sum, b.Ae[k], 1e-5 * b.Ae[k] + 1e-12) << b.heading << " element " << k + 1;
     }
     for (double n : b.nequil) EXPECT_GT(n, 0) << b.heading;
   }
@@ -163,6 +163,32 @@ TEST(RobustGrid, ATraceAmountNoLongerEndsTheRun) {
   expectAllConverged(bs, {{1, 2}, {1, 1}}, 12);
   EXPECT_EQ(bs.back().heading, "T=500 K, 226.85 C, P=20 bar, 19.7385 atm");
   for (const Block& b : bs) EXPECT_LT(b.nequil[1], 1e-12) << b.heading;
+}
+
+// Nitrogen and ammonia among the species, but no nitrogen in the feed: the
+// damped Newton iteration never converges; every point is solved with both
+// of them down at amounts that count in no balance.
+TEST(RobustGrid, SpeciesOfAnElementMissingFromTheFeed) {
+  DriverRun r = runWithData(
+      "no-nitrogen", dataFile("2 1 9", "2 600 400", "7", "116 77 97 99 75 56 80", "2 3 0 0 0 0 0"));
+  ASSERT_EQ(r.run.exitStatus, 0) << r.run.output;
+  // Columns C, H, N, O.
+  std::vector<Block> bs = blocks(r.results, 7, 4);
+  expectAllConverged(bs,
+                     {{1, 4, 0, 0},
+                      {0, 2, 0, 1},
+                      {1, 0, 0, 1},
+                      {1, 0, 0, 2},
+                      {0, 2, 0, 0},
+                      {0, 0, 2, 0},
+                      {0, 3, 1, 0}},
+                     8);
+  for (const Block& b : bs) {
+    EXPECT_GT(b.iter, 1000) << b.heading;
+    EXPECT_EQ(b.nequil[5], 1e-300) << b.heading;
+    EXPECT_GE(b.nequil[6], 1e-300) << b.heading;
+    EXPECT_LE(b.nequil[6], 1e-100) << b.heading;
+  }
 }
 
 // A pressure or a temperature of 0 or below still ends the run at the point
