@@ -55,9 +55,12 @@ MinimizeOutcome gibbsMinimizeGuarded(double T, double P, int nc, int ne, const V
 // and values of Ac; LambdaStart (ne multipliers) is the starting guess,
 // used where finite and better than zero. result is laid out as
 // gibbsMinimize's (iter counts this solve's Newton steps; err is gibbsF's
-// mean absolute residual at the point reported) and is empty when the
-// problem has no minimum to find (a negative atom count or element total,
-// an element of the feed that no species can carry). converged: err <= tol.
+// mean absolute residual at the point reported, with the solve's own
+// logarithm for an amount below the normal range of doubles) and is empty
+// when there is no minimum to find (a Gibbs energy or lnPhiv that is not
+// finite, a negative atom count or element total, nothing in the feed, an
+// element of the feed that no species can carry, species without atoms
+// that nothing bounds). converged: err <= tol.
 struct RobustOutcome {
   Vector result;
   bool converged;
