@@ -15,7 +15,9 @@ Backend outputBackend = Backend::unset;
 Backend inputBackend = Backend::unset;
 bool inputEnded = false;  // a 0x1A or the end of stdin was met
 
-// Terminal mode saved while a line is read in raw mode.
+// Terminal mode saved while a line is read in raw mode. Switching modes
+// drains output but keeps typed-ahead input, so keys typed before a prompt
+// is read are not lost.
 struct termios savedMode;
 volatile sig_atomic_t rawModeOn = 0;
 
@@ -38,7 +40,7 @@ void writeAll(const char* data, size_t size) {
 
 void restoreTerminal() {
   if (rawModeOn) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedMode);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &savedMode);
     rawModeOn = 0;
   }
 }
@@ -60,7 +62,7 @@ void enterRawMode() {
   std::signal(SIGTERM, onSignal);
   std::signal(SIGHUP, onSignal);
   std::signal(SIGQUIT, onSignal);
-  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0) rawModeOn = 1;
+  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) rawModeOn = 1;
 }
 
 // One byte of stdin, or -1 at the end of the input.

@@ -148,6 +148,14 @@ TEST(TerminalInput, OtherKeysAreIgnoredAndKeypadEnterEndsTheLine) {
   EXPECT_NE(child.shown.find("[" + hexOf("ab\n") + "]"), std::string::npos) << child.shown;
 }
 
+TEST(TerminalInput, KeysTypedBeforeThePromptAreKept) {
+  PtyChild child("");
+  child.type("early\r");  // typed before the child is ready to read
+  ASSERT_TRUE(child.waitFor("]"));
+  EXPECT_NE(child.shown.find("[" + hexOf("early\n") + "]"), std::string::npos) << child.shown;
+  EXPECT_EQ(child.exitStatus(), 0);
+}
+
 TEST(TerminalInput, ModeIsRestoredAfterTheFatalErrorPath) {
   PtyChild child("fatal");
   ASSERT_TRUE(child.waitFor("Name?"));
