@@ -32,6 +32,7 @@ struct Solve {
   std::vector<int> pivotWork;
   double* jac = nullptr;      // n x n, row by row
   double* rhs = nullptr;      // n: the negated residual, then the Newton step
+  double* saved = nullptr;    // n x n + n: the elimination's copy of jac and rhs
   // The Jacobian's own copy of the point and the partial results that its
   // columns share.
   double* nWork = nullptr;    // nc: amounts
@@ -95,7 +96,7 @@ void setUp(Solve& s, double T, double P, int nc, int ne, const Vector& dGf0, con
 
 void allocateWork(Solve& s) {
   const size_t n = s.n, nc = s.nc, ne = s.ne;
-  s.store.assign(n * n + n + 3 * nc + 2 * ne + 2 * ne * nc, 0.0);
+  s.store.assign(2 * (n * n + n) + 3 * nc + 2 * ne + 2 * ne * nc, 0.0);
   s.pivotWork.assign(4 * n, 0);
   double* p = s.store.data();
   auto take = [&p](size_t count) {
@@ -105,6 +106,7 @@ void allocateWork(Solve& s) {
   };
   s.jac = take(n * n);
   s.rhs = take(n);
+  s.saved = take(n * n + n);
   s.nWork = take(nc);
   s.lamWork = take(ne);
   s.head = take(nc);
@@ -324,7 +326,7 @@ MinimizeOutcome minimize(double T, double P, int nc, int ne, const Vector& dGf0,
       break;
     }
     for (int r = 0; r < n; ++r) s.rhs[r] = -cur.f[r];
-    if (!gaussjInPlace(n, s.jac, s.rhs, s.pivotWork.data(), guarded)) {
+    if (!gaussjSolveInPlace(n, s.jac, s.rhs, s.saved, s.pivotWork.data(), guarded)) {
       stopped = true;
       break;
     }

@@ -1,6 +1,9 @@
 #include "matoper/matoper.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -22,6 +25,7 @@ inline double magnitude(double x) { return std::fabs(x); }
 // time; the pairs only keep every load of a row as wide as the stores that
 // wrote it.
 typedef double Pair __attribute__((vector_size(16)));
+typedef std::uint64_t Bits __attribute__((vector_size(16)));
 
 inline Pair loadPair(const double* p) {
   Pair x;
@@ -159,6 +163,120 @@ bool gaussjInPlace(int n, double* a, double* b, int* work, bool stopAtZeroPivot)
       const double q = row[pivotCol];
       subtractMultiple(row, prow, q, n);
       row[pivotCol] = 0.0 - prow[pivotCol] * q;
+      b[r] = b[r] - b[pivotCol] * q;
+    }
+  }
+  return true;
+}
+
+// The solution alone, by the elimination of gaussjInPlace. The columns still
+// unused (not yet a pivot column) are kept together at the front of each
+// row: the pivot column of a step moves to the end of that group before the
+// group shrinks past it, and only the group takes part in the pivot search,
+// the row interchange, the scaling and the elimination. The columns that drop
+// out hold the inverse, which nothing reads once they are out: every element
+// the solution depends on gets the same operations as in gaussjInPlace.
+//
+// The pivot is the one gaussjInPlace's scan picks, taking every magnitude
+// not smaller than the largest so far (from 0, rows outer and columns inner,
+// in index order): the last element in that order of the largest magnitude
+// that is not a NaN. Pass 1 finds that magnitude (a NaN never wins "x > m"),
+// pass 2 its last occurrence by scanning back from the end.
+//
+// A step whose candidates are all NaN makes gaussjInPlace go on with a pivot
+// from a used column, which reads the inverse: there the elimination starts
+// again from the saved matrix as gaussjInPlace. No notice can have been shown
+// before that step, since a zero pivot ends the elimination.
+bool gaussjSolveInPlace(int n, double* a, double* b, double* saved, int* work,
+                        bool stopAtZeroPivot) {
+  std::memcpy(saved, a, sizeof(double) * static_cast<size_t>(n) * n);
+  std::memcpy(saved + static_cast<size_t>(n) * n, b, sizeof(double) * n);
+  int* unusedList = work;   // the unused columns, ascending: the rows searched too
+  int* position = work + n;  // where each column stands in the rows
+  int* columnAt = work + 2 * n;
+  for (int k = 0; k < n; ++k) unusedList[k] = position[k] = columnAt[k] = k;
+  const Pair noSign = std::bit_cast<Pair>(
+      std::array<std::uint64_t, 2>{0x7FFFFFFFFFFFFFFFULL, 0x7FFFFFFFFFFFFFFFULL});
+
+  for (int unused = n; unused > 0; --unused) {
+    // Pass 1: the largest magnitude that is not a NaN; -1 when there is none.
+    Pair m0 = {-1.0, -1.0}, m1 = m0;
+    double m = -1.0;
+    for (int jj = 0; jj < unused; ++jj) {
+      const double* row = a + unusedList[jj] * n;
+      int l = 0;
+      for (; l + 4 <= unused; l += 4) {
+        const Pair x0 = std::bit_cast<Pair>(std::bit_cast<Bits>(loadPair(row + l)) &
+                                            std::bit_cast<Bits>(noSign));
+        const Pair x1 = std::bit_cast<Pair>(std::bit_cast<Bits>(loadPair(row + l + 2)) &
+                                            std::bit_cast<Bits>(noSign));
+        m0 = x0 > m0 ? x0 : m0;
+        m1 = x1 > m1 ? x1 : m1;
+      }
+      for (; l < unused; ++l) {
+        const double x = magnitude(row[l]);
+        m = x > m ? x : m;
+      }
+    }
+    m0 = m1 > m0 ? m1 : m0;
+    m = m0[0] > m ? m0[0] : m;
+    const double largest = m0[1] > m ? m0[1] : m;
+    if (largest < 0.0) {
+      std::memcpy(a, saved, sizeof(double) * static_cast<size_t>(n) * n);
+      std::memcpy(b, saved + static_cast<size_t>(n) * n, sizeof(double) * n);
+      return gaussjInPlace(n, a, b, work, stopAtZeroPivot);
+    }
+
+    // Pass 2: its last occurrence in index order.
+    int pickRow = -1, pick = -1;
+    for (int jj = unused - 1; jj >= 0 && pick < 0; --jj) {
+      const double* row = a + unusedList[jj] * n;
+      for (int kk = unused - 1; kk >= 0; --kk) {
+        if (magnitude(row[position[unusedList[kk]]]) == largest) {
+          pickRow = jj;
+          pick = kk;
+          break;
+        }
+      }
+    }
+    const int pivotRow = unusedList[pickRow];
+    const int pivotCol = unusedList[pick];
+
+    // Row interchange: the pivot goes to the row of its column.
+    double* prow = a + pivotCol * n;
+    if (pivotRow != pivotCol) {
+      swapRows(a + pivotRow * n, prow, unused);
+      std::swap(b[pivotRow], b[pivotCol]);
+    }
+
+    // The pivot column leaves the group: it goes to the group's last place.
+    const int from = position[pivotCol], last = unused - 1;
+    if (from != last) {
+      const int other = columnAt[last];
+      for (int r = 0; r < n; ++r) std::swap(a[r * n + from], a[r * n + last]);
+      position[other] = from;
+      columnAt[from] = other;
+      position[pivotCol] = last;
+      columnAt[last] = pivotCol;
+    }
+    for (int kk = pick; kk + 1 < unused; ++kk) unusedList[kk] = unusedList[kk + 1];
+
+    // Scaling by the reciprocal, as in gaussjInPlace.
+    const double pivot = prow[last];
+    if (nanEq(pivot, 0.0)) {
+      consoleWrite("pause 2 in GAUSSJ- singular matrix\n");
+      if (stopAtZeroPivot && pivot == 0.0) return false;
+    }
+    const double pivotInverse = checkedDiv(1.0, pivot);
+    scaleRow(prow, pivotInverse, last);
+    b[pivotCol] = b[pivotCol] * pivotInverse;
+
+    // Elimination from every other row over the columns still unused.
+    for (int r = 0; r < n; ++r) {
+      if (r == pivotCol) continue;
+      double* row = a + r * n;
+      const double q = row[last];
+      subtractMultiple(row, prow, q, last);
       b[r] = b[r] - b[pivotCol] * q;
     }
   }

@@ -18,3 +18,10 @@ Matrix GAUSSJ(int n, Matrix a, int m, Matrix b);
 // ends the program after its notice, as in GAUSSJ, unless stopAtZeroPivot is
 // set: then the call returns false right after the notice.
 bool gaussjInPlace(int n, double* a, double* b, int* work, bool stopAtZeroPivot);
+
+// The solution alone, bit for bit as gaussjInPlace leaves it in b, with the
+// same notices, fatal errors and return value; a is left in no useful state
+// (the inverse is not formed, which halves the work). saved holds
+// n x n + n values, work at least 4n ints.
+bool gaussjSolveInPlace(int n, double* a, double* b, double* saved, int* work,
+                        bool stopAtZeroPivot);

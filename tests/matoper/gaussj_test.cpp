@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "matoper/matoper.h"
 #include "platform/console.h"
@@ -219,6 +221,98 @@ TEST_F(Gaussj, AgreesBitForBitWithThePlainTranscription) {
       EXPECT_EQ(message, wantMessage);
       EXPECT_EQ(notices, screenText());
       expectSameBitsStrict(got, want);
+    }
+  }
+}
+
+// What one in-place elimination gives: b, the return value or the fatal
+// message, and the notices.
+struct InPlaceRun {
+  Vector b;
+  bool done = false;
+  std::string message, notices;
+};
+
+template <class Eliminate>
+InPlaceRun runInPlace(const Matrix& a, const Matrix& b, Eliminate eliminate) {
+  const int n = static_cast<int>(a.size());
+  Vector flat, rhs;
+  for (int j = 0; j < n; ++j) {
+    flat.insert(flat.end(), a[j].begin(), a[j].end());
+    rhs.push_back(b[j][0]);
+  }
+  std::vector<int> work(4 * static_cast<size_t>(n));
+  InPlaceRun run;
+  consoleClear();
+  try {
+    run.done = eliminate(n, flat.data(), rhs.data(), work.data());
+  } catch (const FatalErrorRaised& e) {
+    run.message = e.message;
+  }
+  run.notices = screenText();
+  consoleClear();
+  run.b = rhs;
+  return run;
+}
+
+// The solution alone against the full elimination, on the matrices of the
+// test above (ties, zeros of both signs, infinities, equal rows, NaNs) and on
+// the NaN cases where the full elimination goes on from a used column; both
+// for a program that ends at a zero pivot and for a caller that stops there.
+TEST_F(Gaussj, SolutionAloneAgreesBitForBitWithTheFullElimination) {
+  std::uint64_t seed = 987654321;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<unsigned>(seed >> 33);
+  };
+  const double specials[] = {0.0, -0.0, 1.0, -1.0, 2.0, 0.5, 1e-300, -1e300,
+                             std::numeric_limits<double>::infinity(), nan};
+  std::vector<std::pair<Matrix, Matrix>> systems = {
+      {{{nan, 2}, {1, 1}}, {{1}, {1}}},
+      {{{1, nan, nan}, {2, nan, nan}, {4, 1, 1}}, {{1}, {2}, {3}}},
+      {{{nan, nan}, {nan, nan}}, {{1}, {2}}},
+      {{{1, 2}, {2, 4}}, {{1}, {2}}},
+      {{{-0.0}}, {{1}}},
+      {{{3, 3, 3}, {3, -3, 3}, {-3, 3, 3}}, {{1}, {2}, {3}}},
+  };
+  for (int n = 1; n <= 30; ++n) {
+    for (int variant = 0; variant < 16; ++variant) {
+      Matrix a(n, Vector(n)), b(n, Vector(1));
+      for (int j = 0; j < n; ++j) {
+        for (int k = 0; k < n; ++k) {
+          unsigned r = next();
+          if (variant % 4 == 0 && r % 7 == 0)
+            a[j][k] = specials[next() % (variant >= 8 ? 10 : 8)];
+          else if (variant % 4 == 1)
+            a[j][k] = static_cast<double>(static_cast<int>(r % 7) - 3);
+          else if (variant == 14 && r % 5 == 0)
+            a[j][k] = nan;
+          else
+            a[j][k] = (static_cast<double>(r) / 2147483648.0 - 0.5) * 100.0;
+        }
+        b[j][0] = static_cast<double>(next() % 1000) / 10.0 - 50.0;
+      }
+      if (variant % 4 == 3 && n > 1) a[n - 1] = a[0];
+      systems.emplace_back(a, b);
+    }
+  }
+  int compared = 0;
+  for (bool stop : {false, true}) {
+    for (const auto& [a, b] : systems) {
+      const size_t n = a.size();
+      InPlaceRun full = runInPlace(a, b, [stop](int order, double* x, double* y, int* w) {
+        return gaussjInPlace(order, x, y, w, stop);
+      });
+      Vector saved(n * n + n);
+      InPlaceRun alone = runInPlace(a, b, [stop, &saved](int order, double* x, double* y, int* w) {
+        return gaussjSolveInPlace(order, x, y, saved.data(), w, stop);
+      });
+      SCOPED_TRACE("n " + std::to_string(n) + " system " + std::to_string(compared));
+      EXPECT_EQ(alone.done, full.done);
+      EXPECT_EQ(alone.message, full.message);
+      EXPECT_EQ(alone.notices, full.notices);
+      expectSameBitsStrict({alone.b}, {full.b});
+      ++compared;
     }
   }
 }
