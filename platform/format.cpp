@@ -106,6 +106,13 @@ bool scaleExactly(std::uint64_t m, int e2, int p, std::uint64_t& q, int& half) {
   return true;
 }
 
+// "00" to "99".
+constexpr auto twoDigits = [] {
+  std::array<std::array<char, 2>, 100> t{};
+  for (int i = 0; i < 100; ++i) t[i] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
+  return t;
+}();
+
 // "%g" of a number into buf (at least 16 chars), exactly as the C conversion
 // writes it but with a three-digit exponent; returns the length, or 0 for
 // zero, a subnormal, inf, nan and magnitudes beyond about 1e-22 to 1e38,
@@ -123,8 +130,10 @@ int exactG(char* buf, double value) {
   const std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
   const int e2 = biased - 1075;
 
-  // floor(log10 |x|) is this guess or one more; the loop settles it.
-  int X = static_cast<int>(std::floor((e2 + 52) * 0.30102999566398120));
+  // A guess of floor(log10 |x|) from the exponent and the leading bits of
+  // the mantissa, seldom one off; the loop settles it.
+  const double log2x = (e2 + 52) + (static_cast<double>(m >> 20) * 0x1p-32 - 1.0);
+  int X = static_cast<int>(std::floor(log2x * 0.30102999566398120));
   std::uint64_t q = 0;
   int half = 0;
   for (int tries = 0;; ++tries) {
@@ -140,10 +149,10 @@ int exactG(char* buf, double value) {
   }
 
   char digits[6];
-  for (int i = 5; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + q % 10);
-    q /= 10;
-  }
+  const unsigned six = static_cast<unsigned>(q);
+  std::memcpy(digits, twoDigits[six / 10000].data(), 2);
+  std::memcpy(digits + 2, twoDigits[six / 100 % 100].data(), 2);
+  std::memcpy(digits + 4, twoDigits[six % 100].data(), 2);
   int last = 5;  // the last digit that stays once trailing zeros go
   while (last > 0 && digits[last] == '0') --last;
 
