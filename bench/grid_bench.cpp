@@ -257,11 +257,12 @@ PointValues fixedPointA() {
 void BM_FormatBlockA(benchmark::State& state) {
   const Grid& g = gridAOnce();
   const PointValues p = fixedPointA();
+  BlockPieces pieces = blockPiecesFor(g.molformula, g.setup);
   std::string block;
   block.reserve(1024);
   for (auto _ : state) {
     block.clear();
-    appendPointBlock(block, p, g.molformula, g.setup);
+    appendPointBlock(block, p, pieces);
     benchmark::DoNotOptimize(block.data());
   }
   state.counters["per_block"] = benchmark::Counter(
@@ -274,11 +275,37 @@ void BM_FormatBlockA(benchmark::State& state) {
 void BM_WriteBlockA(benchmark::State& state) {
   const Grid& g = gridAOnce();
   std::string block;
-  appendPointBlock(block, fixedPointA(), g.molformula, g.setup);
+  BlockPieces pieces = blockPiecesFor(g.molformula, g.setup);
+  appendPointBlock(block, fixedPointA(), pieces);
   const std::string path = scratchDir() + "/write-block.txt";
   fileClose(fileOpen(path, FileMode::write));
   int written = 0;
   for (auto _ : state) {
+    appendToFile(path, block);
+    if (++written == 600) {
+      state.PauseTiming();
+      fileClose(fileOpen(path, FileMode::write));
+      written = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["per_block"] = benchmark::Counter(
+      1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Both: the block formatted, then appended, as the grid loop does it.
+void BM_FormatAndWriteBlockA(benchmark::State& state) {
+  const Grid& g = gridAOnce();
+  const PointValues p = fixedPointA();
+  BlockPieces pieces = blockPiecesFor(g.molformula, g.setup);
+  std::string block;
+  block.reserve(1024);
+  const std::string path = scratchDir() + "/format-write-block.txt";
+  fileClose(fileOpen(path, FileMode::write));
+  int written = 0;
+  for (auto _ : state) {
+    block.clear();
+    appendPointBlock(block, p, pieces);
     appendToFile(path, block);
     if (++written == 600) {
       state.PauseTiming();
@@ -301,5 +328,6 @@ BENCHMARK(BM_SolveGridPointANotConverged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GibbsMinimizeB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatBlockA);
 BENCHMARK(BM_WriteBlockA);
+BENCHMARK(BM_FormatAndWriteBlockA);
 
 }  // namespace

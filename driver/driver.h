@@ -89,10 +89,23 @@ struct PointValues {
   Vector dGf0, lnPhiv, nequil, y, Lambda;
 };
 
+// The text of a point's block that is the same at every point of a run,
+// formatted once: the start of each species line ("%d, %s, " with i and its
+// formula) and of each element line ("%d, %s, %g, " with k, its symbol and
+// Ae[k]), and the pressure's part of the first line for the last pressure
+// seen (made again whenever P or Patm differs in any bit).
+struct BlockPieces {
+  std::vector<std::string> speciesStart;
+  std::vector<std::string> elementStart;
+  bool havePressure = false;
+  double P = 0, Patm = 0;
+  std::string pressureEnd;  // "P=%g bar, %g atm\n"
+};
+BlockPieces blockPiecesFor(const std::vector<const char*>& molformula, const ElementSetup& setup);
+
 // Part I of the results file for one point, appended to out: the point's
 // line, iterations and error, the species lines and the element lines.
-void appendPointBlock(std::string& out, const PointValues& point,
-                      const std::vector<const char*>& molformula, const ElementSetup& setup);
+void appendPointBlock(std::string& out, const PointValues& point, BlockPieces& pieces);
 
 // Appends text to the file fileName in an opening of its own, closed again
 // at once, so that the text is on disk whatever happens later.
