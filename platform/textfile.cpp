@@ -130,8 +130,8 @@ void fileWrite(int fileNo, std::string_view text) {
       writeFailed(file, errno);
     return;
   }
-  // Line ends become CR LF; the text goes out with the buffer once the
-  // buffer would overflow, else at the close.
+  // Line ends become CR LF; the buffer goes out once it holds more than its
+  // size, else at the close.
   appendCrLf(file.pending, text);
   if (file.pending.size() > bufferSize) {
     int errorCode = flushPending(file);
