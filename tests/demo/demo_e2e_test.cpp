@@ -15,7 +15,7 @@
 #include "math/constants.h"
 #include "platform/format.h"
 #include "propdata/propdata.h"
-#include "tests/support/run_program.h"
+#include "tests/support/driver_run.h"
 
 namespace {
 
@@ -26,28 +26,6 @@ const std::string banner =
     "Gauss-Jordan Elimination with full pivoting\n"
     "taken from Numerical Recipes in C, 2nd ed., Cambridge University Press, 1992\n"
     "adapted for the Tavu Project, 2005\n";
-
-// The lines of a text with CR LF line ends, without them; a bare LF or CR
-// fails the test, and so does a last line without its line end.
-std::vector<std::string> crLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "text does not end with CR LF";
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  for (const std::string& line : lines) {
-    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
-    EXPECT_EQ(line.find('\r'), std::string::npos) << line;
-  }
-  return lines;
-}
 
 // Index of the n-th (from 0) line equal to text; -1 when there is none.
 int lineIndex(const std::vector<std::string>& lines, const std::string& text, int n = 0) {
@@ -83,6 +61,8 @@ DemoRun runDemo(const std::string& name) {
   DemoRun r;
   r.run = runTavu(dir, "");
   r.bytes = readFileBytes(dir + demoFile);
+  EXPECT_TRUE(r.bytes.size() >= 2 && r.bytes.compare(r.bytes.size() - 2, 2, "\r\n") == 0)
+      << "the file does not end with CR LF";
   r.lines = crLfLines(r.bytes);
   return r;
 }

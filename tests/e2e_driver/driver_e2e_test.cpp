@@ -5,54 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
+#include "tests/support/driver_run.h"
 
 namespace {
-
-const std::string dialogue = "data.dat\nresults.txt\n";
-
-struct DriverRun {
-  RunResult run;
-  std::string results;  // the results file, line ends as written
-};
-
-DriverRun runWithData(const std::string& name, const std::string& data) {
-  std::string dir = makeScratchDir(name);
-  writeFileBytes(dir + "/data.dat", data);
-  DriverRun r;
-  r.run = runTavu(dir, dialogue);
-  r.results = readFileBytes(dir + "/results.txt");
-  return r;
-}
-
-// A data file from its five groups, LF line ends.
-std::string dataFile(const std::string& pressures, const std::string& temperatures,
-                     const std::string& nc, const std::string& icomp, const std::string& feed) {
-  return "Title line one\nTitle line two\nPressures: nP, Pinit, Pinc\n" + pressures +
-         "\nTemperatures: nT, Tinit, Tinc\n" + temperatures + "\nComponents\n" + nc +
-         "\nCompound numbers\n" + icomp + "\nFeed, gmol\n" + feed + "\n";
-}
-
-// The lines of a text with CR LF line ends, without them; a bare LF or CR
-// fails the test.
-std::vector<std::string> crLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  for (const std::string& line : lines) {
-    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
-    EXPECT_EQ(line.find('\r'), std::string::npos) << line;
-  }
-  return lines;
-}
 
 // Index of the first line equal to text, at or after from; -1 when none.
 int lineIndex(const std::vector<std::string>& lines, const std::string& text, size_t from = 0) {

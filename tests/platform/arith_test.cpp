@@ -6,6 +6,7 @@
 
 #include "platform/arith.h"
 #include "platform/fatal.h"
+#include "tests/support/fatal_capture.h"
 
 namespace {
 
@@ -14,15 +15,6 @@ class Arith : public ::testing::Test {
   void SetUp() override { setFatalHandler(throwFatalError); }
   void TearDown() override { setFatalHandler(nullptr); }
 };
-
-std::string fatalMessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalErrorRaised& e) {
-    return e.message;
-  }
-  return "(no fatal error)";
-}
 
 TEST_F(Arith, DomainErrorsEndWithTheProgramsMessages) {
   const std::string div0 = "attempt to divide by 0";

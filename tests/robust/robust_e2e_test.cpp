@@ -8,44 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
+#include "tests/support/driver_run.h"
 
 namespace {
-
-const std::string dialogue = "data.dat\nresults.txt\n";
-
-struct DriverRun {
-  RunResult run;
-  std::string results;
-};
-
-DriverRun runWithData(const std::string& name, const std::string& data) {
-  std::string dir = makeScratchDir(name);
-  writeFileBytes(dir + "/data.dat", data);
-  DriverRun r;
-  r.run = runTavu(dir, dialogue);
-  r.results = readFileBytes(dir + "/results.txt");
-  return r;
-}
-
-std::string dataFile(const std::string& pressures, const std::string& temperatures,
-                     const std::string& nc, const std::string& icomp, const std::string& feed) {
-  return "Title line one\nTitle line two\nPressures: nP, Pinit, Pinc\n" + pressures +
-         "\nTemperatures: nT, Tinit, Tinc\n" + temperatures + "\nComponents\n" + nc +
-         "\nCompound numbers\n" + icomp + "\nFeed, gmol\n" + feed + "\n";
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return out;
-}
 
 // Fields of a comma-separated line.
 std::vector<std::string> fields(const std::string& line) {
@@ -69,7 +34,7 @@ struct Block {
 };
 
 std::vector<Block> blocks(const std::string& results, int nc, int nelem) {
-  std::vector<std::string> ls = lines(results);
+  std::vector<std::string> ls = crLfLines(results);
   std::vector<Block> out;
   for (size_t i = 0; i + 3 + nc + nelem < ls.size(); ++i) {
     if (ls[i].rfind("T=", 0) != 0) continue;

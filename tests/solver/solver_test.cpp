@@ -11,6 +11,7 @@
 #include "equilibrium/equilibrium.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
+#include "tests/support/fatal_capture.h"
 #include "reference_solver.h"
 
 namespace {
@@ -91,15 +92,6 @@ void expectSameBits(const Matrix& got, const Matrix& want) {
     SCOPED_TRACE("row " + std::to_string(r + 1));
     expectSameBits(got[r], want[r]);
   }
-}
-
-std::string fatalMessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalErrorRaised& e) {
-    return e.message;
-  }
-  return "(no fatal error)";
 }
 
 class Solver : public ::testing::Test {

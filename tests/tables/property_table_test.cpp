@@ -8,6 +8,7 @@
 #include "fixture_file.h"
 #include "math/constants.h"
 #include "platform/fatal.h"
+#include "tests/support/fatal_capture.h"
 #include "platform/format.h"
 #include "propdata/propdata.h"
 
@@ -29,15 +30,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 constexpr int groupSize[] = {0, 12, 6, 9};
-
-std::string fatalMessageOf(void (*action)()) {
-  try {
-    action();
-  } catch (const FatalErrorRaised& e) {
-    return e.message;
-  }
-  return "(no fatal error)";
-}
 
 TEST(PropertyTable, EveryRowCarriesItsNumberFormulaAndName) {
   std::vector<Record> list = readFixture("compound-list.tsv");
