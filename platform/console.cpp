@@ -142,7 +142,9 @@ std::string readTerminalLine() {
   return line;
 }
 
-std::string readPlainLine() {
+// The bytes of stdin up to its line end (kept), CR dropped; a 0x1A or the
+// end of stdin ends the input for good.
+std::string readPlainBytes() {
   std::string line;
   while (!inputEnded) {
     int c = readByte();
@@ -151,12 +153,14 @@ std::string readPlainLine() {
       break;
     }
     if (c == '\r') continue;
-    if (c == '\n') {
-      line.push_back('\n');
-      break;
-    }
     line.push_back(static_cast<char>(c));
+    if (c == '\n') break;
   }
+  return line;
+}
+
+std::string readPlainLine() {
+  std::string line = readPlainBytes();
   // The typed characters are echoed as the console would show them.
   std::string_view shown(line);
   if (!shown.empty() && shown.back() == '\n') shown.remove_suffix(1);
@@ -198,14 +202,7 @@ void consoleWaitForEnter() {
     restoreTerminal();
     return;
   }
-  while (!inputEnded) {
-    int c = readByte();
-    if (c < 0 || c == 0x1A) {
-      inputEnded = true;
-      break;
-    }
-    if (c == '\n') break;
-  }
+  readPlainBytes();
 }
 
 const ScreenModel& consoleScreen() { return screen; }
