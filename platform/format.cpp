@@ -130,10 +130,13 @@ int exactG(char* buf, double value) {
   const std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
   const int e2 = biased - 1075;
 
-  // A guess of floor(log10 |x|) from the exponent and the leading bits of
-  // the mantissa, seldom one off; the loop settles it.
-  const double log2x = (e2 + 52) + (static_cast<double>(m >> 20) * 0x1p-32 - 1.0);
-  int X = static_cast<int>(std::floor(log2x * 0.30102999566398120));
+  // A guess of floor(log10 |x|), seldom one off (the loop settles it):
+  // log2 |x| taken as the exponent plus the mantissa's 20 leading fraction
+  // bits, times log10 2 as 315653 / 2^20, all in integers (the right shift
+  // of a negative product rounds down).
+  const std::int64_t log2x = (static_cast<std::int64_t>(e2 + 52) << 20) +
+                             static_cast<std::int64_t>((m >> 32) & 0xFFFFF);
+  int X = static_cast<int>((log2x * 315653) >> 40);
   std::uint64_t q = 0;
   int half = 0;
   for (int tries = 0;; ++tries) {
@@ -203,8 +206,9 @@ inline int smallWholeG(char* buf, double value) {
 // "%g" without flags, width or precision.
 void appendPlainG(std::string& out, double value) {
   char buf[32];
-  int len = std::fabs(value) < 1e6 && value == std::trunc(value) ? smallWholeG(buf, value)
-                                                                   : exactG(buf, value);
+  const bool smallWhole =
+      std::fabs(value) < 1e6 && static_cast<double>(static_cast<int>(value)) == value;
+  int len = smallWhole ? smallWholeG(buf, value) : exactG(buf, value);
   if (len > 0) out.append(buf, static_cast<size_t>(len));
   else appendNumber(out, "%g", value);
 }
