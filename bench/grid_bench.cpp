@@ -226,6 +226,9 @@ void BM_SolveGridPointANotConverged(benchmark::State& state) {
 void BM_GibbsMinimizeB(benchmark::State& state) {
   runSolves<gibbsMinimize>(state, gridBOnce(), Which::all);
 }
+void BM_SolveGridPointB(benchmark::State& state) {
+  runSolves<solveGridPoint>(state, gridBOnce(), Which::all);
+}
 
 // A block of grid a as the main calculation writes it: 1000 K, 1 bar, the
 // corresponding-states model.
@@ -326,6 +329,7 @@ BENCHMARK(BM_GibbsMinimizeANotConverged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveGridPointA)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveGridPointANotConverged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GibbsMinimizeB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveGridPointB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatBlockA);
 BENCHMARK(BM_WriteBlockA);
 BENCHMARK(BM_FormatAndWriteBlockA);
