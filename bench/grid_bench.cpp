@@ -96,14 +96,7 @@ DataFileValues valuesOf(const std::string& data) {
 // models over the grid.
 void wholeRun(const std::string& dataPath, const std::string& resultsPath) {
   int dataFileNo = fileOpen(dataPath, FileMode::read);
-  fileClose(fileOpen(resultsPath, FileMode::write));
-  writeReportHeader(1, resultsPath);
-  int resultsFileNo = fileOpen(resultsPath, FileMode::append);
-  DataFileValues values = readDataFile(dataFileNo, resultsFileNo);
-  ElementSetup setup = formElements(values);
-  writeElementsAndProperties(resultsFileNo, values, setup);
-  fileClose(resultsFileNo);
-  runGrid(values, setup, resultsPath);
+  runCalculation(dataFileNo, resultsPath);
   fileClose(dataFileNo);
 }
 

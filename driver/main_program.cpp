@@ -283,6 +283,23 @@ void runGrid(const DataFileValues& values, const ElementSetup& s,
   }
 }
 
+void runCalculation(int dataFileNo, const std::string& resultsFileName) {
+  // The results file is created empty, then gets the header in an opening
+  // of its own.
+  fileClose(fileOpen(resultsFileName, FileMode::write));
+  writeReportHeader(1, resultsFileName);
+  int resultsFileNo = fileOpen(resultsFileName, FileMode::append);
+  DataFileValues values = readDataFile(dataFileNo, resultsFileNo);
+
+  // 5 to 11. Elements, element matrix, listings; the data file stays open.
+  ElementSetup setup = formElements(values);
+  writeElementsAndProperties(resultsFileNo, values, setup);
+  fileClose(resultsFileNo);
+
+  // 12. Both fugacity models over the grid.
+  runGrid(values, setup, resultsFileName);
+}
+
 void runMainProgram() {
   // 1. The start lines vanish at once.
   consoleWrite("Ideal gas solution equilibrium calculation\n");
@@ -298,18 +315,7 @@ void runMainProgram() {
   std::string dataFileName = promptForLine("Data file for Tavu gas phase equilibrium calc\n");
   int dataFileNo = fileOpen(dataFileName, FileMode::read);
   std::string resultsFileName = promptForLine("File to store results?\n");
-  fileClose(fileOpen(resultsFileName, FileMode::write));
-  writeReportHeader(1, resultsFileName);
-  int resultsFileNo = fileOpen(resultsFileName, FileMode::append);
-  DataFileValues values = readDataFile(dataFileNo, resultsFileNo);
-
-  // 5 to 11. Elements, element matrix, listings; the data file stays open.
-  ElementSetup setup = formElements(values);
-  writeElementsAndProperties(resultsFileNo, values, setup);
-  fileClose(resultsFileNo);
-
-  // 12. Both fugacity models over the grid.
-  runGrid(values, setup, resultsFileName);
+  runCalculation(dataFileNo, resultsFileName);
 
   // 13.
   consoleWrite("Tavu gas phase equilibrium calculation finished\n");
