@@ -4,6 +4,20 @@
 #include "math/elementwise.h"
 #include "platform/arith.h"
 
+namespace {
+
+// f applied to every number of x, at any depth; the shape stays.
+template <typename F>
+Nested mapNested(const Nested& x, F f) {
+  if (!x.isList) return Nested::of(f(x.number));
+  Nested out = Nested::list({});
+  out.items.reserve(x.items.size());
+  for (const Nested& item : x.items) out.items.push_back(mapNested(item, f));
+  return out;
+}
+
+}  // namespace
+
 double E = 0.0;
 double Rbar = 0.0;
 
@@ -17,13 +31,7 @@ std::vector<double> elementwiseAbs(std::vector<double> xs) {
   return xs;
 }
 
-Nested elementwiseAbs(const Nested& x) {
-  if (!x.isList) return Nested::of(elementwiseAbs(x.number));
-  Nested out = Nested::list({});
-  out.items.reserve(x.items.size());
-  for (const Nested& item : x.items) out.items.push_back(elementwiseAbs(item));
-  return out;
-}
+Nested elementwiseAbs(const Nested& x) { return mapNested(x, [](double v) { return elementwiseAbs(v); }); }
 
 // The general power function with base E; it can differ from exp(x) in the
 // last digit, and that difference is part of the printed results.
@@ -34,10 +42,4 @@ std::vector<double> elementwiseExp(std::vector<double> xs) {
   return xs;
 }
 
-Nested elementwiseExp(const Nested& x) {
-  if (!x.isList) return Nested::of(elementwiseExp(x.number));
-  Nested out = Nested::list({});
-  out.items.reserve(x.items.size());
-  for (const Nested& item : x.items) out.items.push_back(elementwiseExp(item));
-  return out;
-}
+Nested elementwiseExp(const Nested& x) { return mapNested(x, [](double v) { return elementwiseExp(v); }); }
