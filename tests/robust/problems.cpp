@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "elemmkup/elemmkup.h"
+#include "driver/driver.h"
 #include "platform/format.h"
 #include "propdata/propdata.h"
 
@@ -20,27 +20,17 @@ GridProblem tableProblem(const std::vector<int>& icomp, const Vector& feed, doub
   p.T = T;
   p.P = Pbar / 1.01325;
   p.nc = static_cast<int>(icomp.size());
-  std::vector<int> elements;
-  for (int e = 1; e <= elementCountInTable; ++e) {
-    bool present = false;
-    for (int ic : icomp) {
-      const MakeupRow& row = makeupRow(ic);
-      for (int j = 0; j < row.elementCount; ++j)
-        present = present || row.atomCounts[j].elementNo == e;
-    }
-    if (present) elements.push_back(e);
-  }
-  p.ne = static_cast<int>(elements.size());
-  p.aik.assign(p.nc, Vector(p.ne, 0.0));
-  for (int i = 0; i < p.nc; ++i) {
-    const MakeupRow& row = makeupRow(icomp[i]);
-    for (int j = 0; j < row.elementCount; ++j)
-      for (int k = 0; k < p.ne; ++k)
-        if (row.atomCounts[j].elementNo == elements[k]) p.aik[i][k] = row.atomCounts[j].count;
-  }
-  p.Ae.assign(p.ne, 0.0);
-  for (int k = 0; k < p.ne; ++k)
-    for (int i = 0; i < p.nc; ++i) p.Ae[k] = p.Ae[k] + feed[i] * p.aik[i][k];
+  // The elements present, aik and Ae as the main calculation forms them,
+  // every balance kept (no reduction of dependent ones, no single balance
+  // for isomers).
+  DataFileValues values;
+  values.nc = p.nc;
+  values.icomp.assign(icomp.begin(), icomp.end());
+  values.feed = feed;
+  ElementSetup setup = formElements(values);
+  p.ne = setup.nelem;
+  p.aik = setup.aik;
+  p.Ae = setup.Ae;
   for (int i = 0; i < p.nc; ++i) {
     p.dGf0.push_back(dGf0atTK(icomp[i], T));
     const CriticalProps& c = propertyRow(icomp[i]).criticalProps;
