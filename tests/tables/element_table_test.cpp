@@ -5,6 +5,7 @@
 
 #include "elemmkup/elemmkup.h"
 #include "platform/fatal.h"
+#include "tests/support/fatal_capture.h"
 
 namespace {
 
@@ -43,13 +44,8 @@ TEST(ElementTable, SymbolsStandInByteOrder) {
 
 TEST(ElementTable, NumbersOutsideTheTableAreRefused) {
   for (int elementNo : {0, 28, -1}) {
-    try {
-      elementRow(elementNo);
-      ADD_FAILURE() << elementNo << " was accepted";
-    } catch (const FatalErrorRaised& e) {
-      EXPECT_EQ(e.message, "element number " + std::to_string(elementNo) +
-                               " is outside the element table (1 to 27)");
-    }
+    EXPECT_EQ(fatalMessageOf([&] { elementRow(elementNo); }),
+              "element number " + std::to_string(elementNo) + " is outside the element table (1 to 27)");
   }
 }
 

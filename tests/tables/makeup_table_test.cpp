@@ -10,6 +10,7 @@
 #include "elemmkup/elemmkup.h"
 #include "fixture_file.h"
 #include "platform/fatal.h"
+#include "tests/support/fatal_capture.h"
 
 namespace {
 
@@ -195,13 +196,8 @@ TEST(MakeupTable, TellingRows) {
 
 TEST(MakeupTable, NumbersOutsideTheTableAreRefused) {
   for (int icomp : {0, 619, 622, -5}) {
-    try {
-      makeupRow(icomp);
-      ADD_FAILURE() << icomp << " was accepted";
-    } catch (const FatalErrorRaised& e) {
-      EXPECT_EQ(e.message, "compound number " + std::to_string(icomp) +
-                               " is outside the make-up table (1 to 618)");
-    }
+    EXPECT_EQ(fatalMessageOf([&] { makeupRow(icomp); }),
+              "compound number " + std::to_string(icomp) + " is outside the make-up table (1 to 618)");
   }
 }
 
