@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "tests/support/fatal_capture.h"
+#include "tests/support/twenty_species.h"
 #include "reference_solver.h"
 
 namespace {
@@ -54,20 +55,10 @@ Problem workedExample() {
           {2, 3, 14}, Vector(5, 1.0), Vector(5, 0.0), 1e-08, 10000};
 }
 
-// Twenty species of C, H, O, N and S at 1500 K with made-up Gibbs energies
-// that put every amount between 0.05 and 0.8 gmol at equilibrium.
 Problem twentySpecies() {
-  return {"twenty species", 1500, 1, 20, 5,
-          {47839.3, -54778.9, -115189.7, -199020.2, 51415.4, -183021.8, 157385.1,
-           108802.8, -23573.1, -113756.9, 34325.7, -89772.7, -301681.4, -419844.5,
-           -250816.1, -261914.3, -9850.4, -27317.3, -26707.8, 51939.2},
-          {{1, 4, 0, 0, 0}, {0, 2, 1, 0, 0}, {1, 0, 1, 0, 0}, {1, 0, 2, 0, 0}, {0, 2, 0, 0, 0},
-           {0, 0, 2, 0, 0}, {0, 0, 0, 2, 0}, {0, 3, 0, 1, 0}, {0, 0, 1, 1, 0}, {0, 0, 2, 1, 0},
-           {0, 0, 1, 2, 0}, {0, 2, 0, 0, 1}, {0, 0, 2, 0, 1}, {0, 0, 3, 0, 1}, {1, 0, 1, 0, 1},
-           {1, 0, 0, 0, 2}, {2, 6, 0, 0, 0}, {2, 4, 0, 0, 0}, {2, 2, 0, 0, 0}, {1, 1, 0, 1, 0}},
-          {5.534210526315789, 11.721052631578948, 6.48421052631579, 2.965789473684211,
-           2.6684210526315795},
-          Vector(20, 0.01), Vector(20, 0.0), 1e-08, 1000};
+  const TwentySpecies d;
+  return {"twenty species", d.T, d.P, d.nc, d.ne, d.dGf0, d.aik, d.Ac, Vector(20, 0.01),
+          Vector(20, 0.0), 1e-08, 1000};
 }
 
 // x as printf prints it, to compare with the digits the results show.
@@ -209,6 +200,9 @@ TEST_F(Solver, FailuresBeforeTheFirstIteration) {
     p.P = c.P;
     p.nequil = c.nequil;
     EXPECT_EQ(fatalMessageOf([&] { solve(p); }), c.message);
+    // The guarded solve stops only inside its iterations: a bad start still
+    // ends the program.
+    EXPECT_EQ(fatalMessageOf([&] { solveGuarded(p); }), c.message);
     EXPECT_EQ(fatalMessageOf([&] {
                 gibbsF(p.T, p.P, p.nc, p.ne, p.dGf0, p.aik, p.Ac, Vector(3, 0.0), p.nequil,
                        p.lnPhiv);
@@ -383,28 +377,6 @@ TEST_F(Solver, GuardedSolveStopsWhereTheIterationWouldEndTheProgram) {
   MinimizeOutcome out = solveGuarded(oneSpecies(-1e-18));
   EXPECT_LT(out.result[0], 6.8e-21);
   EXPECT_EQ(out.result[2], 1);
-}
-
-TEST_F(Solver, GuardedSolveStillEndsOnABadStart) {
-  struct Case {
-    const char* what;
-    double T, P;
-    Vector nequil;
-    std::string message;
-  };
-  const Case cases[] = {
-      {"zero starting amount", 1000, 1, {1, 1, 0, 1, 1}, logMessage},
-      {"zero pressure", 1000, 0, {1, 1, 1, 1, 1}, logMessage},
-      {"zero temperature", 0, 1, {0, 1, 1, 1, 1}, divMessage},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Problem p = workedExample();
-    p.T = c.T;
-    p.P = c.P;
-    p.nequil = c.nequil;
-    EXPECT_EQ(fatalMessageOf([&] { solveGuarded(p); }), c.message);
-  }
 }
 
 TEST_F(Solver, ListsShorterThanNcOrNeAreRefused) {
