@@ -117,7 +117,8 @@ void appendToFile(const std::string& fileName, std::string_view text);
 void runGrid(const DataFileValues& values, const ElementSetup& setup,
              const std::string& resultsFileName);
 
-// Everything after the two prompts: the results file created empty, the
+// Everything after the two prompts: a results file that is the data file
+// refused, else the results file created empty, the
 // header appended, the data file (open for reading) read and echoed, parts C
 // to G, and the grid of both models.
 void runCalculation(int dataFileNo, const std::string& resultsFileName);

@@ -10,6 +10,7 @@
 #include "math/elementwise.h"
 #include "platform/arith.h"
 #include "platform/console.h"
+#include "platform/fatal.h"
 #include "platform/format.h"
 #include "platform/textfile.h"
 #include "propdata/propdata.h"
@@ -283,7 +284,21 @@ void runGrid(const DataFileValues& values, const ElementSetup& s,
   }
 }
 
+namespace {
+
+// Creating the results file empties it: when it is the data file (the same
+// name, another path to it, a link), the data would be lost before it is
+// read. A data file that failed to open ends the run at its first read.
+void refuseResultsFileThatIsDataFile(int dataFileNo, const std::string& resultsFileName) {
+  if (dataFileNo < 0 || !isSameFile(dataFileNo, resultsFileName)) return;
+  fatalError(formatText("the results file %s is the data file %s: choose another name",
+                        {resultsFileName, fileNameOf(dataFileNo)}));
+}
+
+}  // namespace
+
 void runCalculation(int dataFileNo, const std::string& resultsFileName) {
+  refuseResultsFileThatIsDataFile(dataFileNo, resultsFileName);
   // The results file is created empty, then gets the header in an opening
   // of its own.
   fileClose(fileOpen(resultsFileName, FileMode::write));

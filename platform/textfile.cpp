@@ -1,6 +1,7 @@
 #include "platform/textfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -189,4 +190,17 @@ std::optional<std::string> fileReadLine(int fileNo) {
   }
   if (line.empty()) return std::nullopt;
   return line;
+}
+
+const std::string& fileNameOf(int fileNo) { return fileFor(fileNo).name; }
+
+bool isSameFile(int fileNo, std::string_view name) {
+  const OpenFile& file = fileFor(fileNo);
+  const int fd = file.reading ? ::fileno(file.stream) : file.fd;
+  struct stat opened {};
+  struct stat named {};
+  if (::fstat(fd, &opened) != 0) return false;
+  if (name.find('\0') != std::string_view::npos) return false;
+  if (::stat(std::string(name).c_str(), &named) != 0) return false;
+  return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }

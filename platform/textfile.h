@@ -24,3 +24,10 @@ std::optional<std::string> fileReadLine(int fileNo);
 
 // The next byte of the input (CR dropped), or -1 at the end of the input.
 int fileReadChar(int fileNo);
+
+// The name the open file fileNo was opened by.
+const std::string& fileNameOf(int fileNo);
+
+// Whether name (links followed) is the open file fileNo: the same device
+// and inode. A name that leads to no file is not the open file.
+bool isSameFile(int fileNo, std::string_view name);

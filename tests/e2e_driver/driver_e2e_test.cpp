@@ -1,6 +1,7 @@
 // The main program on the real binary: a data file and the two typed file
 // names in, the results file and the console out.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -317,6 +318,42 @@ TEST(MainProgram, FilesThatCannotBeOpened) {
   run = runTavu(dir, "data.dat\nno-such-dir/results.txt\n");
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.output.find("\nFatal run-time error:\nbad file number (-1)\n\n"), std::string::npos);
+}
+
+// A results file that is the data file, by whatever name it is typed, is
+// refused before it is created: the data file stays as it was, byte for
+// byte, and the message names both.
+TEST(MainProgram, AResultsFileThatIsTheDataFileIsRefused) {
+  struct Case {
+    const char* name;
+    std::string resultsName;  // as typed at the second prompt
+    const char* hardLink;     // made to data.dat first, when not null
+    const char* symLink;
+  };
+  const std::vector<Case> cases = {
+      {"same-name", "data.dat", nullptr, nullptr},
+      {"dot-slash", "./data.dat", nullptr, nullptr},
+      {"hard-link", "hard.dat", "hard.dat", nullptr},
+      {"symbolic-link", "soft.dat", nullptr, "soft.dat"},
+  };
+  const std::string data = exampleFile();
+  for (const Case& c : cases) {
+    std::string dir = makeScratchDir(c.name);
+    writeFileBytes(dir + "/data.dat", data);
+    if (c.hardLink != nullptr) {
+      ASSERT_EQ(link((dir + "/data.dat").c_str(), (dir + "/" + c.hardLink).c_str()), 0);
+    }
+    if (c.symLink != nullptr) {
+      ASSERT_EQ(symlink("data.dat", (dir + "/" + c.symLink).c_str()), 0);
+    }
+    RunResult run = runTavu(dir, "data.dat\n" + c.resultsName + "\n");
+    EXPECT_EQ(run.exitStatus, 1) << c.name;
+    const std::string message =
+        "the results file " + c.resultsName + " is the data file data.dat: choose another name";
+    EXPECT_NE(run.output.find("\nFatal run-time error:\n" + message + "\n\n"), std::string::npos)
+        << c.name << "\n" << run.output;
+    EXPECT_TRUE(readFileBytes(dir + "/data.dat") == data) << c.name;
+  }
 }
 
 // Methanol synthesis from CO and H2: the C and O balances are one equation.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/fatal.h"
 #include "platform/textfile.h"
@@ -96,6 +98,34 @@ TEST_F(TextFile, AWriteBeyondTheBufferFailsAtOnce) {
   fileWrite(f, "a\nb\n");
   fileClose(f);
   EXPECT_EQ(readFileBytes(path), "a\r\nb\r\n");
+}
+
+// The same file is the same device and inode, by any name that leads to
+// it; a copy, another file or a name that leads nowhere is not.
+TEST_F(TextFile, SameFileByDeviceAndInode) {
+  const std::string data = dir + "/data.dat";
+  writeFileBytes(data, "title\n");
+  writeFileBytes(dir + "/copy.dat", "title\n");
+  ASSERT_EQ(link(data.c_str(), (dir + "/hard.dat").c_str()), 0);
+  ASSERT_EQ(symlink("data.dat", (dir + "/soft.dat").c_str()), 0);
+  ASSERT_EQ(symlink("missing.dat", (dir + "/dangling.dat").c_str()), 0);
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {data, true},
+      {dir + "/./data.dat", true},
+      {dir + "/hard.dat", true},
+      {dir + "/soft.dat", true},
+      {dir + "/copy.dat", false},
+      {dir + "/missing.dat", false},
+      {dir + "/dangling.dat", false},
+      {"", false},
+  };
+  for (FileMode mode : {FileMode::read, FileMode::append}) {
+    int f = fileOpen(data, mode);
+    ASSERT_GE(f, 3);
+    EXPECT_EQ(fileNameOf(f), data);
+    for (const auto& [name, same] : cases) EXPECT_EQ(isSameFile(f, name), same) << name;
+    fileClose(f);
+  }
 }
 
 }  // namespace
