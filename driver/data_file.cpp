@@ -39,11 +39,25 @@ double readNumberValue(int dataFileNo, const char* name, int index = 0) {
   return read.value.number;
 }
 
-void skipLabelLine(int dataFileNo) { fileReadLine(dataFileNo); }
+// Longest title or label line, line end not counted. A longer one is
+// refused before it is read whole, so that a file whose line never ends
+// (a device, say) cannot fill the memory.
+constexpr size_t maxLineLength = 1048576;
+
+// Skips the label line that stands before the group what.
+void skipLabelLine(int dataFileNo, const char* what) {
+  bool tooLong = false;
+  fileReadLine(dataFileNo, maxLineLength, tooLong);
+  if (tooLong)
+    fatalError(formatText("the label line before %s in the data file is longer than 1 MiB", {what}));
+}
 
 // Copies one title line unchanged into the results file.
 void copyTitleLine(int dataFileNo, int resultsFileNo, int titleNo) {
-  std::optional<std::string> line = fileReadLine(dataFileNo);
+  bool tooLong = false;
+  std::optional<std::string> line = fileReadLine(dataFileNo, maxLineLength, tooLong);
+  if (tooLong)
+    fatalError(formatText("title line %d of the data file is longer than 1 MiB", {titleNo}));
   if (!line) {
     fatalError(titleNo == 1
                    ? "the data file is empty: it must begin with two title lines"
@@ -59,19 +73,19 @@ DataFileValues readDataFile(int dataFileNo, int resultsFileNo) {
   copyTitleLine(dataFileNo, resultsFileNo, 1);
   copyTitleLine(dataFileNo, resultsFileNo, 2);
 
-  skipLabelLine(dataFileNo);
+  skipLabelLine(dataFileNo, "nP, Pinit and Pinc");
   v.nP = std::trunc(readNumberValue(dataFileNo, "nP"));
   v.Pinit = readNumberValue(dataFileNo, "Pinit");
   v.Pinc = readNumberValue(dataFileNo, "Pinc");
   fileWrite(resultsFileNo, formatText("nP=%d, Pinit=%g bar, Pinc=%g\n", {v.nP, v.Pinit, v.Pinc}));
 
-  skipLabelLine(dataFileNo);
+  skipLabelLine(dataFileNo, "nT, Tinit and Tinc");
   v.nT = std::trunc(readNumberValue(dataFileNo, "nT"));
   v.Tinit = readNumberValue(dataFileNo, "Tinit");
   v.Tinc = readNumberValue(dataFileNo, "Tinc");
   fileWrite(resultsFileNo, formatText("nT=%d, Tinit=%g, Tinc=%g\n", {v.nT, v.Tinit, v.Tinc}));
 
-  skipLabelLine(dataFileNo);
+  skipLabelLine(dataFileNo, "nc");
   double nc = std::trunc(readNumberValue(dataFileNo, "nc"));
   fileWrite(resultsFileNo, formatText("nc=%d\n", {nc}));
   if (nc < 0) fatalError("repetition count must not be negative");
@@ -85,7 +99,7 @@ DataFileValues readDataFile(int dataFileNo, int resultsFileNo) {
   v.icomp.assign(static_cast<size_t>(v.nc), 0.0);
   v.feed.assign(static_cast<size_t>(v.nc), 0.0);
 
-  skipLabelLine(dataFileNo);
+  skipLabelLine(dataFileNo, "the compound numbers");
   for (int i = 1; i <= v.nc; ++i) {
     double icomp = readNumberValue(dataFileNo, "icomp", i);
     double row = std::trunc(icomp);
@@ -98,7 +112,7 @@ DataFileValues readDataFile(int dataFileNo, int resultsFileNo) {
               formatText("icomp[%d]=%d, %s, %s\n", {i, icomp, makeup.formula, makeup.name}));
   }
 
-  skipLabelLine(dataFileNo);
+  skipLabelLine(dataFileNo, "the feed amounts");
   for (int i = 1; i <= v.nc; ++i) {
     double feed = readNumberValue(dataFileNo, "feed", i);
     v.feed[static_cast<size_t>(i - 1)] = feed;

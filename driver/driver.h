@@ -37,8 +37,8 @@ struct DataFileValues {
 // lines, copied into the results file (open for writing), then the five
 // value groups after their label lines, each echoed into the results file as
 // it is read. Refuses through the fatal-error path a data file that ends
-// before its second title line, a list or quoted text where a number is
-// expected, nc < 0, nc above maxComponents, a compound number outside 1 to
+// before its second title line, a title or label line longer than 1 MiB, a
+// list or quoted text where a number is expected, nc < 0, nc above maxComponents, a compound number outside 1 to
 // 618 and nc = 0, leaving the lines written before the refusal in the file.
 DataFileValues readDataFile(int dataFileNo, int resultsFileNo);
 

@@ -181,12 +181,25 @@ int fileReadChar(int fileNo) {
 }
 
 std::optional<std::string> fileReadLine(int fileNo) {
+  bool tooLong = false;
+  return fileReadLine(fileNo, std::string::npos, tooLong);
+}
+
+std::optional<std::string> fileReadLine(int fileNo, size_t maxLength, bool& tooLong) {
+  tooLong = false;
   std::string line;
   for (;;) {
     int c = fileReadChar(fileNo);
     if (c < 0) break;
+    if (c == '\n') {
+      line.push_back('\n');
+      return line;
+    }
+    if (line.size() == maxLength) {
+      tooLong = true;
+      return std::nullopt;
+    }
     line.push_back(static_cast<char>(c));
-    if (c == '\n') return line;
   }
   if (line.empty()) return std::nullopt;
   return line;

@@ -8,6 +8,7 @@
 // as a finished run.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ void fileClose(int fileNo);
 // The next line with its line end, or the rest of the file when it has none;
 // nothing when the input is already at its end.
 std::optional<std::string> fileReadLine(int fileNo);
+
+// The same, for a line of at most maxLength characters before its line end.
+// A longer line is not read whole: the read stops at its first character
+// past maxLength, sets tooLong and gives nothing.
+std::optional<std::string> fileReadLine(int fileNo, std::size_t maxLength, bool& tooLong);
 
 // The next byte of the input (CR dropped), or -1 at the end of the input.
 int fileReadChar(int fileNo);

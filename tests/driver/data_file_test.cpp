@@ -137,4 +137,59 @@ TEST(DataFile, AnEmptyFileIsRefused) {
             "the data file ends after its first line: it must begin with two title lines");
 }
 
+// Title and label lines of up to 1 MiB, line end not counted, are copied
+// and skipped as any other; one character more is refused, naming the line.
+TEST(DataFile, TitleAndLabelLinesOfUpTo1MiB) {
+  const size_t MiB = 1048576;
+  // The data file line by line (CR LF line ends), with the echo of each.
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"Title one", "Title one\n"},
+      {"Title two", "Title two\n"},
+      {"Pressures", ""},
+      {"1 1 0", "nP=1, Pinit=1 bar, Pinc=0\n"},
+      {"Temperatures", ""},
+      {"1 500 0", "nT=1, Tinit=500, Tinc=0\n"},
+      {"Components", ""},
+      {"1", "nc=1\n"},
+      {"Compound numbers", ""},
+      {"116", "icomp[1]=116, CH4, methane\n"},
+      {"Feed, gmol", ""},
+      {"1", "gmol feed[1]=1\n"},
+  };
+  struct Case {
+    size_t lineNo;  // 0-based, the line made long
+    size_t length;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {0, MiB, ""},
+      {1, MiB, ""},
+      {2, MiB, ""},
+      {10, MiB, ""},
+      {0, MiB + 1, "title line 1 of the data file is longer than 1 MiB"},
+      {1, MiB + 1, "title line 2 of the data file is longer than 1 MiB"},
+      {2, MiB + 1, "the label line before nP, Pinit and Pinc in the data file is longer than 1 MiB"},
+      {4, MiB + 1, "the label line before nT, Tinit and Tinc in the data file is longer than 1 MiB"},
+      {6, MiB + 1, "the label line before nc in the data file is longer than 1 MiB"},
+      {8, MiB + 1, "the label line before the compound numbers in the data file is longer than 1 MiB"},
+      {10, MiB + 1, "the label line before the feed amounts in the data file is longer than 1 MiB"},
+  };
+  const std::string pattern = "Title {with} \"quotes\", 'x' and 123 ";
+  for (const Case& c : cases) {
+    std::string longLine;
+    while (longLine.size() < c.length) longLine += pattern;
+    longLine.resize(c.length);
+    std::string data, echo;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const bool isLong = i == c.lineNo;
+      data += (isLong ? longLine : lines[i].first) + "\r\n";
+      if (c.message.empty() || i < c.lineNo)
+        echo += isLong && i < 2 ? longLine + "\n" : lines[i].second;
+    }
+    Outcome out = readData(data);
+    EXPECT_EQ(out.message, c.message) << c.lineNo << ", " << c.length;
+    EXPECT_TRUE(out.echo == echo) << c.lineNo << ", " << c.length;
+  }
+}
+
 }  // namespace

@@ -100,6 +100,37 @@ TEST_F(TextFile, AWriteBeyondTheBufferFailsAtOnce) {
   EXPECT_EQ(readFileBytes(path), "a\r\nb\r\n");
 }
 
+// A bounded line read gives a line of up to the bound, line end not
+// counted, as the plain read does; a longer one it reports, having read
+// only one character past the bound, so the rest stays unread.
+TEST_F(TextFile, ABoundedLineReadStopsPastItsBound) {
+  struct Case {
+    const char* bytes;
+    std::optional<std::string> line;  // nothing when too long or at the end
+    bool tooLong;
+    int nextChar;  // what the input holds after the read
+  };
+  const std::vector<Case> cases = {
+      {"abcd\nx", "abcd\n", false, 'x'},
+      {"abcd\r\nx", "abcd\n", false, 'x'},
+      {"abcd", "abcd", false, -1},
+      {"ab\n", "ab\n", false, -1},
+      {"abcde\nx", std::nullopt, true, '\n'},
+      {"abcdefgh", std::nullopt, true, 'f'},
+      {"", std::nullopt, false, -1},
+  };
+  std::string path = dir + "/line.txt";
+  for (const Case& c : cases) {
+    writeFileBytes(path, c.bytes);
+    int f = fileOpen(path, FileMode::read);
+    bool tooLong = !c.tooLong;
+    EXPECT_EQ(fileReadLine(f, 4, tooLong), c.line) << c.bytes;
+    EXPECT_EQ(tooLong, c.tooLong) << c.bytes;
+    EXPECT_EQ(fileReadChar(f), c.nextChar) << c.bytes;
+    fileClose(f);
+  }
+}
+
 // The same file is the same device and inode, by any name that leads to
 // it; a copy, another file or a name that leads nowhere is not.
 TEST_F(TextFile, SameFileByDeviceAndInode) {
