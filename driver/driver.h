@@ -38,8 +38,9 @@ struct DataFileValues {
 // value groups after their label lines, each echoed into the results file as
 // it is read. Refuses through the fatal-error path a data file that ends
 // before its second title line, a title or label line longer than 1 MiB, a
-// list or quoted text where a number is expected, nc < 0, nc above maxComponents, a compound number outside 1 to
-// 618 and nc = 0, leaving the lines written before the refusal in the file.
+// list or quoted text where a number is expected, nc < 0, nc above
+// maxComponents, a compound number outside 1 to 618 and nc = 0, leaving the
+// lines written before the refusal in the file.
 DataFileValues readDataFile(int dataFileNo, int resultsFileNo);
 
 // The elements present and the element balances of the components.
@@ -118,9 +119,9 @@ void runGrid(const DataFileValues& values, const ElementSetup& setup,
              const std::string& resultsFileName);
 
 // Everything after the two prompts: a results file that is the data file
-// refused, else the results file created empty, the
-// header appended, the data file (open for reading) read and echoed, parts C
-// to G, and the grid of both models.
+// refused, else the results file created empty, the header appended, the
+// data file (open for reading) read and echoed, parts C to G, and the grid
+// of both models.
 void runCalculation(int dataFileNo, const std::string& resultsFileName);
 
 // The whole main program, from its start lines to the exit with status 0.
