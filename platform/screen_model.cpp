@@ -1,3 +1,6 @@
+// ScreenModel: the 80 x 25 text screen that every console write goes through,
+// with its wrapping, tab stops, scrolling and clearing.
+
 #include "platform/screen_model.h"
 
 void ScreenModel::clear() {

@@ -1,3 +1,6 @@
+// propertyTable and its readers: the 622 rows of compound data, the cells
+// that buildPropertyTable works out at start-up, and the checked look-ups.
+
 #include <cmath>
 #include <limits>
 
