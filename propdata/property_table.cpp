@@ -35,6 +35,7 @@ double VapourLiquidProps::* const vapourLiquidFields[] = {
     &VapourLiquidProps::Tmax,   &VapourLiquidProps::LDEN, &VapourLiquidProps::TDEN,
 };
 
+// The numeric cell at a position (from 1) of group 1.
 double criticalCell(const CriticalProps& c, int position) {
   switch (position) {
     case 1: return c.compoundNo;
