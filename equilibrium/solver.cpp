@@ -215,7 +215,8 @@ bool evaluate(const Solve& s, Point& p) {
 // Forward differences around the point p into s.jac, column by column:
 //   amount c:     (f(n[c] + 0.0001) - f) / 0.0001, then n[c] = (n[c] + 0.0001) - 0.0001
 //   multiplier k: (f(Lambda[k] + 0.01) - f) / 0.01, then Lambda[k] = (Lambda[k] + 0.01) - 0.01
-// The perturb-then-subtract restore is deliberate: later columns see the
+// The division by the step (not a product with its reciprocal) and the
+// perturb-then-subtract restore are deliberate: later columns see the
 // restored value, which can differ from the original in the last place.
 //
 // Each perturbed residual is the one gibbsF would give, formed by the same
