@@ -1,5 +1,6 @@
-// The element table (27 rows) and the elemental make-up table (618 rows),
-// built by the stage buildMakeupTables (see startup/stages.h).
+// The element table (27 rows) and the elemental make-up table (618 rows):
+// constant data, complete before the program starts; their start-up stage
+// buildMakeupTables (startup/stages.h) only shows their banner.
 #pragma once
 
 constexpr int elementCountInTable = 27;

@@ -1,3 +1,5 @@
+// The elemental make-up table, constant data, and its checked row look-up.
+
 #include "elemmkup/elemmkup.h"
 #include "platform/fatal.h"
 #include "platform/format.h"

@@ -29,7 +29,9 @@ Matrix gibbsNumJacobian(double T, double P, int nc, int ne, const Vector& dGf0, 
                         const Vector& Ac, const Vector& Lambda, const Vector& nequil,
                         const Vector& lnPhiv);
 
-// Damped Newton solve; returns nequil (nc), Lambda (ne), iter, err.
+// Damped Newton solve of the equations of gibbsF (units as there), up to
+// maxiter iterations or a mean absolute residual err <= tol; returns nequil
+// (nc), Lambda (ne), iter, err. equilibrium/solver.cpp states the method.
 Vector gibbsMinimize(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
                      const Vector& Ac, const Vector& nequil, const Vector& lnPhiv, double tol,
                      int maxiter);

@@ -1,3 +1,6 @@
+// dGf0atTK: the Gibbs energy of formation of a property-table compound at any
+// temperature, from its heat-capacity coefficients and its 298.15 K values.
+
 #include <cmath>
 
 #include "equilibrium/equilibrium.h"

@@ -1,3 +1,6 @@
+// lnPhivAtTP: the fugacity coefficient of a pure species from the generalized
+// second-virial (corresponding-states) correlation.
+
 #include "equilibrium/equilibrium.h"
 #include "platform/arith.h"
 

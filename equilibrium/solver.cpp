@@ -1,3 +1,36 @@
+// The Gibbs-energy-minimization solver: the residual (gibbsF), its
+// forward-difference Jacobian (gibbsNumJacobian) and the damped Newton
+// iteration (gibbsMinimize, and gibbsMinimizeGuarded for a caller with a
+// fallback).
+//
+// The equations. For nc species with amounts n[i] (gmol) and ne elements with
+// multipliers Lambda[k], a solve makes true at once
+//   f[i]      = dGf0[i]/Rgas/T + ln n[i] - ln ntot + lnPhiv[i] + ln P
+//               + sum_k aik[i][k] Lambda[k] = 0              (species i)
+//   f[nc + k] = -Ac[k] + sum_j aik[j][k] n[j] = 0            (element k)
+// where ntot = sum_i n[i], T is in K, P in atm and dGf0 in J/gmol.
+//
+// The step policy. n starts at the caller's amounts, Lambda at zero and the
+// error err at 1. While err > tol (a NaN ends the loop) and fewer than
+// maxiter iterations have run, one iteration
+//   - forms the Jacobian J by forward differences: 0.0001 added to an amount,
+//     0.01 to a multiplier, each restored by subtracting the same step;
+//   - solves J dx = -f for the Newton step by Gauss-Jordan elimination with
+//     full pivoting (matoper), for the solution alone;
+//   - searches along dx: tries n + s dx, Lambda + s dx with s = 1, 1/2, 1/4,
+//     ..., at most 20 times, until the mean absolute residual errnew is no
+//     larger than err; a trial amount that is not positive becomes a
+//     thousandth of its magnitude; the last try is taken whether or not it
+//     improved, and err becomes errnew.
+// The result is one flat list: n (nc values), Lambda (ne values), the number
+// of iterations, err.
+//
+// The code below shares work between the Jacobian's columns and allocates
+// nothing inside the iteration, yet forms every value by the same operations
+// in the same order as the plain transcription of the steps above in
+// tests/solver/reference_solver.cpp: that transcription is the reference the
+// solver tests hold this code to, bit for bit.
+
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -69,6 +102,8 @@ void requireSizes(const char* routine, int nc, int ne, const Vector& dGf0, const
   if (!fits) fatalError(std::string(routine) + ": nc and ne do not fit the lists given");
 }
 
+// Copies the problem into s: aik row by row and column by column, and the
+// terms of the species equations that every residual shares.
 void setUp(Solve& s, double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
            const Vector& Ac, const Vector& lnPhiv) {
   s.nc = nc;
@@ -84,8 +119,9 @@ void setUp(Solve& s, double T, double P, int nc, int ne, const Vector& dGf0, con
       s.aikT[k * nc + i] = aik[i][k];
     }
   // The parts of the species equations that stay fixed through a solve,
-  // formed once. A zero Rgas or T fails here at species 1, before any
-  // logarithm, as it would in the first residual.
+  // formed once: two divisions, not one by Rgas*T, deliberately. A zero
+  // Rgas or T fails here at species 1, before any logarithm, as it would in
+  // the first residual.
   s.g.resize(nc);
   for (int i = 0; i < nc; ++i) {
     double v = checkedDiv(dGf0[i], Rgas);
@@ -94,6 +130,8 @@ void setUp(Solve& s, double T, double P, int nc, int ne, const Vector& dGf0, con
   if (nc > 0) s.lnP = checkedLog(P);
 }
 
+// Carves the iteration's work space out of one allocation: the Jacobian, the
+// right-hand side, the elimination's copy, and the Jacobian's partial results.
 void allocateWork(Solve& s) {
   const size_t n = s.n, nc = s.nc, ne = s.ne;
   s.store.assign(2 * (n * n + n) + 3 * nc + 2 * ne + 2 * ne * nc, 0.0);
@@ -124,6 +162,7 @@ inline bool lnOf(const Solve& s, double x, double& out) {
   return true;
 }
 
+// x and y have the same bits: 0.0 and -0.0 differ, a NaN matches itself.
 inline bool sameBits(double x, double y) {
   return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
 }
@@ -154,6 +193,7 @@ void rows(const Solve& s, const double* Lambda, const double* nequil, const doub
   }
 }
 
+// ntot, summed in species order.
 inline double total(const double* nequil, int nc) {
   double ntot = 0.0;
   for (int i = 0; i < nc; ++i) ntot = ntot + nequil[i];
@@ -175,7 +215,8 @@ bool evaluate(const Solve& s, Point& p) {
 // Forward differences around the point p into s.jac, column by column:
 //   amount c:     (f(n[c] + 0.0001) - f) / 0.0001, then n[c] = (n[c] + 0.0001) - 0.0001
 //   multiplier k: (f(Lambda[k] + 0.01) - f) / 0.01, then Lambda[k] = (Lambda[k] + 0.01) - 0.01
-// The perturb-then-subtract restore is deliberate: later columns see the
+// The division by the step (not a product with its reciprocal) and the
+// perturb-then-subtract restore are deliberate: later columns see the
 // restored value, which can differ from the original in the last place.
 //
 // Each perturbed residual is the one gibbsF would give, formed by the same
@@ -270,6 +311,7 @@ bool jacobian(Solve& s, const Point& p) {
   return true;
 }
 
+// The residual as a column matrix of n rows, as gibbsF returns it.
 Matrix asColumn(const double* f, int n) {
   Matrix m(n, Vector(1));
   for (int r = 0; r < n; ++r) m[r][0] = f[r];
@@ -390,6 +432,7 @@ Point pointFrom(double* buf, int nc, int ne, const Vector& Lambda, const Vector&
 
 }  // namespace
 
+// The residual at the caller's point; see rows for the equations.
 Matrix gibbsF(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
               const Vector& Ac, const Vector& Lambda, const Vector& nequil, const Vector& lnPhiv) {
   requireSizes("gibbsF", nc, ne, dGf0, aik, Ac, nequil, lnPhiv, &Lambda);
@@ -401,6 +444,7 @@ Matrix gibbsF(double T, double P, int nc, int ne, const Vector& dGf0, const Matr
   return asColumn(p.f, s.n);
 }
 
+// The Jacobian at the caller's point, as the iteration forms it.
 Matrix gibbsNumJacobian(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
                         const Vector& Ac, const Vector& Lambda, const Vector& nequil,
                         const Vector& lnPhiv) {
@@ -419,12 +463,11 @@ Matrix gibbsNumJacobian(double T, double P, int nc, int ne, const Vector& dGf0, 
   return jac;
 }
 
-// Damped Newton minimization of the Gibbs energy. Makes true at once
-//   dGf0[i]/(Rgas T) + ln n[i] - ln ntot + lnPhiv[i] + ln P + sum_k aik[i][k] Lambda[k] = 0
-//   sum_j aik[j][k] n[j] - Ac[k] = 0
-// and returns n (nc), Lambda (ne), iter, err. Each Newton step is halved at
-// most 20 times until the mean absolute residual is no larger than before;
-// the last try is taken in any case.
+// Damped Newton minimization of the Gibbs energy: the species equations and
+// the element balances at the top of this file, solved together. Returns n
+// (nc), Lambda (ne), iter, err; each Newton step is tried at most 20 times,
+// halved after every try whose mean absolute residual is larger than
+// before, and the last try is taken in any case.
 Vector gibbsMinimize(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
                      const Vector& Ac, const Vector& nequil, const Vector& lnPhiv, double tol,
                      int maxiter) {
@@ -433,6 +476,8 @@ Vector gibbsMinimize(double T, double P, int nc, int ne, const Vector& dGf0, con
       .result;
 }
 
+// The same iteration, stopping instead of ending the program where an amount
+// that is not positive reaches a logarithm or a pivot is an exact zero.
 MinimizeOutcome gibbsMinimizeGuarded(double T, double P, int nc, int ne, const Vector& dGf0,
                                      const Matrix& aik, const Vector& Ac, const Vector& nequil,
                                      const Vector& lnPhiv, double tol, int maxiter) {

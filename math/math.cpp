@@ -1,3 +1,6 @@
+// The constants E and Rbar and the element-wise helpers (elementwiseAbs,
+// elementwiseExp) on numbers, lists and nested lists.
+
 #include <cmath>
 
 #include "math/constants.h"

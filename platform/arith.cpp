@@ -1,3 +1,6 @@
+// The checked division, logarithm and power: a domain error ends the program
+// through fatalError with the system's message.
+
 #include "platform/arith.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// fatalError, the one fatal-error path: the console message, the crash report
+// tavu.err, the wait for Enter and exit status 1, or a test's own handler.
+
 #include "platform/fatal.h"
 
 #include <cstdio>

@@ -1,3 +1,6 @@
+// ScreenModel: the 80 x 25 text screen that every console write goes through,
+// with its wrapping, tab stops, scrolling and clearing.
+
 #include "platform/screen_model.h"
 
 void ScreenModel::clear() {
@@ -6,6 +9,7 @@ void ScreenModel::clear() {
   col_ = 0;
 }
 
+// The cursor to the start of the next line, scrolling at the bottom.
 void ScreenModel::newLine() {
   col_ = 0;
   if (row_ + 1 < lines) {
@@ -17,6 +21,8 @@ void ScreenModel::newLine() {
   cells_[lines - 1].fill(' ');
 }
 
+// One character at the cursor; line feed, carriage return, backspace and tab
+// move the cursor instead.
 void ScreenModel::put(char c) {
   switch (c) {
     case '\n':

@@ -1,3 +1,6 @@
+// propertyTable and its readers: the 622 rows of compound data, the cells
+// that buildPropertyTable works out at start-up, and the checked look-ups.
+
 #include <cmath>
 #include <limits>
 
@@ -32,6 +35,7 @@ double VapourLiquidProps::* const vapourLiquidFields[] = {
     &VapourLiquidProps::Tmax,   &VapourLiquidProps::LDEN, &VapourLiquidProps::TDEN,
 };
 
+// The numeric cell at a position (from 1) of group 1.
 double criticalCell(const CriticalProps& c, int position) {
   switch (position) {
     case 1: return c.compoundNo;
