@@ -22,13 +22,12 @@ const char* const heading =
     "Compounds 1 to 618 can be named in a data file. 619 to 622 are solids\n"
     "of the property table only: they have no make-up, and a data file that\n"
     "names one is refused.\n"
-    "\n";
-
-const char* const footer =
     "\n"
-    "Written by `tools/compound_list.cpp` from the program's tables: run\n"
-    "`cmake --build build --target compound_list && build/tools/compound_list > docs/compounds.md`\n"
-    "after a change to them. A test checks that this file agrees with the tables.\n";
+    "Written from the program's tables by `tools/compound_list.cpp`; after a\n"
+    "change to them run\n"
+    "`cmake --build build --target compound_list && build/tools/compound_list > docs/compounds.md`.\n"
+    "A test checks that this file agrees with the tables.\n"
+    "\n";
 
 std::string makeupText(const MakeupRow& row) {
   std::string text;
@@ -77,5 +76,5 @@ std::string compoundListText() {
                 "property table's formula, which differs from the one above for compound ")
         .append(differing)
         .append(".\n");
-  return text.append(footer);
+  return text;
 }
