@@ -73,7 +73,7 @@ TEST(ReportHeader, ConsoleFormDiffersOnlyInTheLineEndsOfTexts8And10) {
   std::string citation = "Company, 1987\n\n";
   expected.replace(expected.find(citation), citation.size(), "Company, 1987\n");
   std::string sourceLine = "of this program.\n";
-  expected.insert(expected.find(sourceLine) + sourceLine.size(), "\n");
+  expected.insert(expected.find(sourceLine) + sourceLine.size(), 1, '\n');
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(screen.cursorColumn(), 1);
 }

@@ -24,7 +24,10 @@ std::string numberText(double x) {
 std::string render(const Nested& v) {
   if (!v.isList) return numberText(v.number);
   std::string out = "{";
-  for (size_t i = 0; i < v.items.size(); ++i) out += (i ? "," : "") + render(v.items[i]);
+  for (size_t i = 0; i < v.items.size(); ++i) {
+    if (i) out += ',';
+    out += render(v.items[i]);
+  }
   return out + "}";
 }
 
