@@ -124,10 +124,6 @@ inline bool lnOf(const Solve& s, double x, double& out) {
   return true;
 }
 
-inline bool sameBits(double x, double y) {
-  return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
-}
-
 // The residual from the logarithms of the amounts and of their total, one
 // operation at a time in the order of the equations:
 //   f[i] = dGf0[i]/Rgas/T + ln n[i] - ln ntot + lnPhiv[i] + ln P + sum_k aik[i][k] Lambda[k]

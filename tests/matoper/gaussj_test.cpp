@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "matoper/matoper.h"
+#include "platform/arith.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "reference_gaussj.h"
@@ -26,8 +26,6 @@ std::string screenText() {
   for (int l = 1; l <= s.usedLines(); ++l) out += s.line(l) + "\n";
   return out;
 }
-
-bool sameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 // Element by element, telling -0.0 from 0.0; a NaN wanted accepts any NaN.
 void expectMatrixBits(const Matrix& got, const Matrix& want) {

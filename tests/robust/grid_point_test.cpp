@@ -5,20 +5,16 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/fatal.h"
 #include "problems.h"
+#include "tests/support/same_bits.h"
 
 namespace {
 
 constexpr double tol = 1e-08;
-
-bool sameBits(const Vector& a, const Vector& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
 
 // ln Q - ln K of a reaction sum_i nu_i X_i = 0 at the result: ln K from the
 // Gibbs energies of formation, ln Q from the fugacities y_i Phiv_i P.

@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "equilibrium/equilibrium.h"
+#include "platform/arith.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "tests/support/fatal_capture.h"
@@ -67,8 +67,6 @@ std::string printed(const char* format, double x) {
   std::snprintf(buf, sizeof buf, format, x);
   return buf;
 }
-
-bool sameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 void expectSameBits(const Vector& got, const Vector& want) {
   ASSERT_EQ(got.size(), want.size());
