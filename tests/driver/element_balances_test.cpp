@@ -9,9 +9,8 @@
 #include "driver/driver.h"
 #include "elemmkup/elemmkup.h"
 #include "equilibrium/equilibrium.h"
-#include "math/constants.h"
 #include "platform/fatal.h"
-#include "propdata/propdata.h"
+#include "tests/support/startup_setup.h"
 
 namespace {
 
@@ -119,9 +118,7 @@ TEST(FormElements, IndependentBalancesAndOneMakeupAreAsBefore) {
 // Methanol from CO and H2: with the O balance dropped the Jacobian is no
 // longer singular, and the solve meets every balance, the dropped one too.
 TEST(FormElements, MethanolSolvesMeetEveryElementBalance) {
-  setGasConstantRbar();
-  buildPropertyTable();
-  Rgas = 8.314462;
+  setUpTables();
   setFatalHandler(throwFatalError);
   DataFileValues v = components({97, 75, 117}, {1.5, 2.75, 0.25});
   ElementSetup s = formElements(v);

@@ -10,10 +10,9 @@
 #include "driver/driver.h"
 #include "driver/value_notation.h"
 #include "elemmkup/elemmkup.h"
-#include "math/constants.h"
 #include "platform/fatal.h"
 #include "platform/textfile.h"
-#include "propdata/propdata.h"
+#include "tests/support/startup_setup.h"
 
 namespace {
 
@@ -65,9 +64,7 @@ void prepareDataFileTarget() {
   if (prepared) return;
   prepared = true;
   setValueNotationChars();
-  setMathConstantE();
-  setGasConstantRbar();
-  buildPropertyTable();
+  setUpTables();
   setFatalHandler(throwFatalError);
 
   const char* tmp = std::getenv("TMPDIR");
