@@ -10,6 +10,7 @@
 #include "elemmkup/elemmkup.h"
 #include "equilibrium/equilibrium.h"
 #include "platform/fatal.h"
+#include "tests/support/fatal_capture.h"
 #include "tests/support/startup_setup.h"
 
 namespace {
@@ -58,13 +59,8 @@ TEST(IndependentColumns, StaysExactWhereFloatingPointWouldNot) {
 TEST(IndependentColumns, NumbersTooLargeForTheExactTestAreRefused) {
   setFatalHandler(throwFatalError);
   Matrix aik = {{1e18, 1, 0}, {1, 1e18, 1}, {0, 1, 1e18}};
-  std::string message;
-  try {
-    independentColumns(aik, 3);
-  } catch (const FatalErrorRaised& e) {
-    message = e.message;
-  }
-  EXPECT_EQ(message, "the element matrix is too large for the exact test of dependent element balances");
+  EXPECT_EQ(fatalMessageOf([&] { independentColumns(aik, 3); }),
+            "the element matrix is too large for the exact test of dependent element balances");
   setFatalHandler(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "math/elementwise.h"
 #include "platform/fatal.h"
 #include "platform/format.h"
+#include "tests/support/fatal_capture.h"
 
 namespace {
 
@@ -103,13 +104,8 @@ TEST(FugacityCoefficient, FatalErrorsInTheOrderOfTheSteps) {
       {0, 10, -1, 221.2, "attempt to divide by 0"},
   };
   for (const Case& c : cases) {
-    std::string message = "(no fatal error)";
-    try {
-      lnPhivAtTP(c.T, c.P, c.Tc, c.Pc, 0.344);
-    } catch (const FatalErrorRaised& e) {
-      message = e.message;
-    }
-    EXPECT_EQ(message, c.message) << "T " << c.T << " Tc " << c.Tc << " Pc " << c.Pc;
+    EXPECT_EQ(fatalMessageOf([&] { lnPhivAtTP(c.T, c.P, c.Tc, c.Pc, 0.344); }), c.message)
+        << "T " << c.T << " Tc " << c.Tc << " Pc " << c.Pc;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "reference_gaussj.h"
+#include "tests/support/fatal_capture.h"
 
 namespace {
 
@@ -141,12 +142,7 @@ TEST_F(Gaussj, ExactZeroPivotEndsTheProgramAfterTheNotice) {
   for (const FatalCase& c : cases) {
     SCOPED_TRACE(c.what);
     consoleClear();
-    std::string message = "(no fatal error)";
-    try {
-      GAUSSJ(static_cast<int>(c.a.size()), c.a, 1, c.b);
-    } catch (const FatalErrorRaised& e) {
-      message = e.message;
-    }
+    std::string message = fatalMessageOf([&] { GAUSSJ(static_cast<int>(c.a.size()), c.a, 1, c.b); });
     EXPECT_EQ(message, "attempt to divide by 0");
     EXPECT_EQ(screenText(), c.notices);
   }
@@ -155,12 +151,7 @@ TEST_F(Gaussj, ExactZeroPivotEndsTheProgramAfterTheNotice) {
 TEST_F(Gaussj, MatricesSmallerThanTheOrderAreRefused) {
   const std::string message = "GAUSSJ: matrices smaller than the order n";
   auto fatalOf = [](int n, const Matrix& a, const Matrix& b) {
-    try {
-      GAUSSJ(n, a, 1, b);
-    } catch (const FatalErrorRaised& e) {
-      return e.message;
-    }
-    return std::string("(no fatal error)");
+    return fatalMessageOf([&] { GAUSSJ(n, a, 1, b); });
   };
   EXPECT_EQ(fatalOf(3, {{1, 2}, {3, 4}}, {{1}, {2}}), message);
   EXPECT_EQ(fatalOf(2, {{1, 2}, {3}}, {{1}, {2}}), message);
@@ -200,21 +191,11 @@ TEST_F(Gaussj, AgreesBitForBitWithThePlainTranscription) {
       }
       if (variant % 4 == 3 && n > 1) a[n - 1] = a[0];  // two equal rows
       consoleClear();
-      std::string message;
       Matrix got, want;
-      try {
-        got = GAUSSJ(n, a, 1, b);
-      } catch (const FatalErrorRaised& e) {
-        message = e.message;
-      }
+      const std::string message = fatalMessageOf([&] { got = GAUSSJ(n, a, 1, b); });
       const std::string notices = screenText();
       consoleClear();
-      std::string wantMessage;
-      try {
-        want = reference::gaussj(n, a, b);
-      } catch (const FatalErrorRaised& e) {
-        wantMessage = e.message;
-      }
+      const std::string wantMessage = fatalMessageOf([&] { want = reference::gaussj(n, a, b); });
       SCOPED_TRACE("n " + std::to_string(n) + " variant " + std::to_string(variant));
       EXPECT_EQ(message, wantMessage);
       EXPECT_EQ(notices, screenText());
@@ -242,11 +223,8 @@ InPlaceRun runInPlace(const Matrix& a, const Matrix& b, Eliminate eliminate) {
   std::vector<int> work(4 * static_cast<size_t>(n));
   InPlaceRun run;
   consoleClear();
-  try {
-    run.done = eliminate(n, flat.data(), rhs.data(), work.data());
-  } catch (const FatalErrorRaised& e) {
-    run.message = e.message;
-  }
+  run.message =
+      fatalMessageOf([&] { run.done = eliminate(n, flat.data(), rhs.data(), work.data()); }, "");
   run.notices = screenText();
   consoleClear();
   run.b = rhs;
