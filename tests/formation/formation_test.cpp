@@ -1,3 +1,5 @@
+// dGf0atTK, the Gibbs energy of formation at a temperature, on the real
+// property table: stored values, worked values, bits and refusals.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// lnPhivAtTP, the fugacity coefficient of the corresponding-states model:
+// worked cases, bits, edge temperatures and pressures, refusals.
 #include <gtest/gtest.h>
 
 #include <string>

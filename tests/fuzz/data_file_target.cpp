@@ -1,3 +1,5 @@
+// One data file through the reading and the element set-up, with the
+// checks of what a successful read hands on (see data_file_target.h).
 #include "tests/fuzz/data_file_target.h"
 
 #include <stdlib.h>

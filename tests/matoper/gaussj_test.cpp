@@ -1,3 +1,6 @@
+// GAUSSJ and the in-place eliminations: solutions and inverses, the
+// singular-matrix notices, and bit-for-bit agreement with the plain
+// transcription in reference_gaussj.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// gibbsMinimize, gibbsF and gibbsNumJacobian on the worked example and on
+// made-up problems, checked bit for bit against the plain transcription in
+// reference_solver.cpp; the guarded solve and the refusals.
 #include <gtest/gtest.h>
 
 #include <cmath>
