@@ -26,9 +26,9 @@
 #include "driver/driver.h"
 #include "driver/value_notation.h"
 #include "equilibrium/equilibrium.h"
-#include "math/constants.h"
 #include "platform/textfile.h"
 #include "propdata/propdata.h"
+#include "tests/support/startup_setup.h"
 
 namespace {
 
@@ -46,18 +46,11 @@ const std::string gridB =
              "116 168 155 140 206 194 258 259 236 75 77 97 99 117 56 80 109 170",
              "1 0.5 0 0 0.2 0 0 0 0 0 2 0 0 0 0.5 0 0 0");
 
-// The constants, the value reader and the property table, as the start-up
+// The value reader, the constants and the property table, as the start-up
 // stages set them up.
 void setUpOnce() {
-  static const bool done = [] {
-    setValueNotationChars();
-    setMathConstantE();
-    setGasConstantRbar();
-    buildPropertyTable();
-    Rgas = 8.314462;
-    return true;
-  }();
-  (void)done;
+  setValueNotationChars();
+  setUpTables();
 }
 
 // A temporary directory for the data and results files, removed at exit.

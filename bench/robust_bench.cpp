@@ -14,23 +14,15 @@
 #include <vector>
 
 #include "equilibrium/equilibrium.h"
-#include "math/constants.h"
-#include "propdata/propdata.h"
 #include "tests/robust/problems.h"
+#include "tests/support/startup_setup.h"
 
 namespace {
 
 // The problems are built by the robust solve's tests, from the real tables
 // as the main calculation forms them.
 GridProblem pointOf(int which) {
-  static const bool ready = [] {
-    setMathConstantE();
-    setGasConstantRbar();
-    buildPropertyTable();
-    Rgas = 8.314462;
-    return true;
-  }();
-  (void)ready;
+  setUpTables();
   switch (which) {
     case 0:
       return tableProblem(methaneSteam, methaneSteamFeed, 500, 10);

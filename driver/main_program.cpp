@@ -160,14 +160,6 @@ BlockPieces blockPiecesFor(const std::vector<const char*>& molformula, const Ele
   return pieces;
 }
 
-namespace {
-
-bool sameBits(double x, double y) {
-  return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
-}
-
-}  // namespace
-
 // The lines of the block, piece by piece:
 //   "T=%g K, %g C, P=%g bar, %g atm\n"       T, T - 273.15, P, Patm
 //   "iter=%d, L1norm(f)=%g\n"                iter, err

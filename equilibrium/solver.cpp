@@ -31,8 +31,6 @@
 // tests/solver/reference_solver.cpp: that transcription is the reference the
 // solver tests hold this code to, bit for bit.
 
-#include <bit>
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,11 +158,6 @@ inline bool lnOf(const Solve& s, double x, double& out) {
   if (s.guarded && x <= 0.0) return false;
   out = checkedLog(x);
   return true;
-}
-
-// x and y have the same bits: 0.0 and -0.0 differ, a NaN matches itself.
-inline bool sameBits(double x, double y) {
-  return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
 }
 
 // The residual from the logarithms of the amounts and of their total, one

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "equilibrium/equilibrium.h"
-#include "math/constants.h"
 #include "platform/format.h"
-#include "propdata/propdata.h"
 #include "tests/support/driver_run.h"
+#include "tests/support/startup_setup.h"
 
 namespace {
 
@@ -180,9 +179,7 @@ TEST(Demonstration, BlocksMeetAsLaidOut) {
 // block's temperature.
 TEST(Demonstration, SweepFrom500To1000K) {
   DemoRun r = runDemo("sweep");
-  setMathConstantE();
-  setGasConstantRbar();
-  buildPropertyTable();
+  setUpTables();
   int at = lineIndex(r.lines, "Calculate equilibrium from 500 to 1000K");
   ASSERT_GE(at, 0) << r.run.output;
   for (int J = 1; J <= 6; ++J) {

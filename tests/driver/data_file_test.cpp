@@ -10,7 +10,8 @@
 #include "driver/value_notation.h"
 #include "platform/fatal.h"
 #include "platform/textfile.h"
-#include "tests/driver/scratch.h"
+#include "tests/support/fatal_capture.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -23,20 +24,18 @@ struct Outcome {
 Outcome readData(const std::string& data) {
   setValueNotationChars();
   setFatalHandler(throwFatalError);
-  std::string dataPath = scratchFile("data.dat", data);
-  std::string resultsPath = scratchPath("results.txt");
+  std::string dir = makeScratchDir("data-file");
+  std::string dataPath = dir + "/data.dat";
+  std::string resultsPath = dir + "/results.txt";
+  writeFileBytes(dataPath, data);
   int dataNo = fileOpen(dataPath, FileMode::read);
   int resultsNo = fileOpen(resultsPath, FileMode::write);
   Outcome out;
-  try {
-    out.values = readDataFile(dataNo, resultsNo);
-  } catch (const FatalErrorRaised& e) {
-    out.message = e.message;
-  }
+  out.message = fatalMessageOf([&] { out.values = readDataFile(dataNo, resultsNo); }, "");
   fileClose(dataNo);
   fileClose(resultsNo);
   setFatalHandler(nullptr);
-  for (char c : fileBytes(resultsPath))
+  for (char c : readFileBytes(resultsPath))
     if (c != '\r') out.echo += c;
   return out;
 }

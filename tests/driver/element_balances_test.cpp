@@ -9,9 +9,9 @@
 #include "driver/driver.h"
 #include "elemmkup/elemmkup.h"
 #include "equilibrium/equilibrium.h"
-#include "math/constants.h"
 #include "platform/fatal.h"
-#include "propdata/propdata.h"
+#include "tests/support/fatal_capture.h"
+#include "tests/support/startup_setup.h"
 
 namespace {
 
@@ -59,13 +59,8 @@ TEST(IndependentColumns, StaysExactWhereFloatingPointWouldNot) {
 TEST(IndependentColumns, NumbersTooLargeForTheExactTestAreRefused) {
   setFatalHandler(throwFatalError);
   Matrix aik = {{1e18, 1, 0}, {1, 1e18, 1}, {0, 1, 1e18}};
-  std::string message;
-  try {
-    independentColumns(aik, 3);
-  } catch (const FatalErrorRaised& e) {
-    message = e.message;
-  }
-  EXPECT_EQ(message, "the element matrix is too large for the exact test of dependent element balances");
+  EXPECT_EQ(fatalMessageOf([&] { independentColumns(aik, 3); }),
+            "the element matrix is too large for the exact test of dependent element balances");
   setFatalHandler(nullptr);
 }
 
@@ -119,9 +114,7 @@ TEST(FormElements, IndependentBalancesAndOneMakeupAreAsBefore) {
 // Methanol from CO and H2: with the O balance dropped the Jacobian is no
 // longer singular, and the solve meets every balance, the dropped one too.
 TEST(FormElements, MethanolSolvesMeetEveryElementBalance) {
-  setGasConstantRbar();
-  buildPropertyTable();
-  Rgas = 8.314462;
+  setUpTables();
   setFatalHandler(throwFatalError);
   DataFileValues v = components({97, 75, 117}, {1.5, 2.75, 0.25});
   ElementSetup s = formElements(v);

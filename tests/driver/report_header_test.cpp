@@ -1,3 +1,5 @@
+// The report header: its file form appended to the results file, its
+// console form on the screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,8 @@
 #include "driver/driver.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
-#include "tests/driver/scratch.h"
+#include "tests/support/fatal_capture.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -39,24 +42,21 @@ std::string withCrLf(const std::string& text) {
 
 TEST(ReportHeader, FileFormIsAppendedAndTheFileClosed) {
   setFatalHandler(throwFatalError);
-  std::string path = scratchFile("header.txt", "before\r\n");
+  std::string path = makeScratchDir("header") + "/header.txt";
+  writeFileBytes(path, "before\r\n");
   EXPECT_EQ(writeReportHeader(1, path), 0);
-  EXPECT_EQ(fileBytes(path), "before\r\n" + withCrLf(fileForm));
+  EXPECT_EQ(readFileBytes(path), "before\r\n" + withCrLf(fileForm));
   // Closed after the last text: a second call appends a second header.
   writeReportHeader(7, path);
-  EXPECT_EQ(fileBytes(path), "before\r\n" + withCrLf(fileForm + fileForm));
+  EXPECT_EQ(readFileBytes(path), "before\r\n" + withCrLf(fileForm + fileForm));
   setFatalHandler(nullptr);
 }
 
 TEST(ReportHeader, AFileThatCannotBeOpenedEndsTheProgram) {
   setFatalHandler(throwFatalError);
-  std::string message;
-  try {
-    writeReportHeader(1, scratchPath("no-such-dir/header.txt"));
-  } catch (const FatalErrorRaised& e) {
-    message = e.message;
-  }
-  EXPECT_EQ(message, "bad file number (-1)");
+  std::string dir = makeScratchDir("header-unopened");
+  EXPECT_EQ(fatalMessageOf([&] { writeReportHeader(1, dir + "/no-such-dir/header.txt"); }),
+            "bad file number (-1)");
   setFatalHandler(nullptr);
 }
 

@@ -11,7 +11,8 @@
 #include "driver/value_notation.h"
 #include "platform/fatal.h"
 #include "platform/textfile.h"
-#include "tests/driver/scratch.h"
+#include "tests/support/fatal_capture.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -102,17 +103,21 @@ class ReadValue : public ::testing::Test {
   void SetUp() override {
     setValueNotationChars();
     setFatalHandler(throwFatalError);
+    dir = makeScratchDir("value");
   }
   void TearDown() override { setFatalHandler(nullptr); }
 
   std::vector<std::string> readAll(const std::string& input, size_t count) {
-    std::string path = scratchFile("value.txt", input);
+    std::string path = dir + "/value.txt";
+    writeFileBytes(path, input);
     int f = fileOpen(path, FileMode::read);
     std::vector<std::string> got;
     for (size_t i = 0; i < count; ++i) got.push_back(render(readValue(f)));
     fileClose(f);
     return got;
   }
+
+  std::string dir;
 };
 
 TEST_F(ReadValue, TableOfCases) {
@@ -125,14 +130,10 @@ TEST_F(ReadValue, ListsNestUpToTheDepthLimit) {
   EXPECT_EQ(got[0].rfind("ok list {{{", 0), 0u);
 
   std::string tooDeep = std::string(maxListDepth + 1, '{') + std::string(maxListDepth + 1, '}');
-  std::string path = scratchFile("deep.txt", tooDeep);
+  std::string path = dir + "/deep.txt";
+  writeFileBytes(path, tooDeep);
   int f = fileOpen(path, FileMode::read);
-  std::string message;
-  try {
-    readValue(f);
-  } catch (const FatalErrorRaised& e) {
-    message = e.message;
-  }
+  std::string message = fatalMessageOf([&] { readValue(f); });
   fileClose(f);
   EXPECT_EQ(message, "a list in the data file is nested more than 1000 levels deep");
 }

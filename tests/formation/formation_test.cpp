@@ -1,3 +1,5 @@
+// dGf0atTK, the Gibbs energy of formation at a temperature, on the real
+// property table: stored values, worked values, bits and refusals.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,6 +8,7 @@
 #include "equilibrium/equilibrium.h"
 #include "platform/fatal.h"
 #include "propdata/propdata.h"
+#include "tests/support/fatal_capture.h"
 
 namespace {
 
@@ -13,15 +16,6 @@ std::string fixed2(double x) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.2f", x);
   return buf;
-}
-
-std::string fatalMessageOf(double icomp, double TK) {
-  try {
-    dGf0atTK(icomp, TK);
-  } catch (const FatalErrorRaised& e) {
-    return e.message;
-  }
-  return "(no fatal error)";
 }
 
 TEST(GibbsOfFormation, EveryRowGivesItsStoredValueAtTheReferenceTemperature) {
@@ -82,7 +76,8 @@ TEST(GibbsOfFormation, FatalErrors) {
       {623, 1000, "compound number 623 is outside the property table (1 to 622)"},
       {700.5, 1000, "compound number 700 is outside the property table (1 to 622)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(fatalMessageOf(c.icomp, c.TK), c.message) << c.icomp << " at " << c.TK;
+  for (const Case& c : cases)
+    EXPECT_EQ(fatalMessageOf([&] { dGf0atTK(c.icomp, c.TK); }), c.message) << c.icomp << " at " << c.TK;
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// lnPhivAtTP, the fugacity coefficient of the corresponding-states model:
+// worked cases, bits, edge temperatures and pressures, refusals.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +8,7 @@
 #include "math/elementwise.h"
 #include "platform/fatal.h"
 #include "platform/format.h"
+#include "tests/support/fatal_capture.h"
 
 namespace {
 
@@ -103,13 +106,8 @@ TEST(FugacityCoefficient, FatalErrorsInTheOrderOfTheSteps) {
       {0, 10, -1, 221.2, "attempt to divide by 0"},
   };
   for (const Case& c : cases) {
-    std::string message = "(no fatal error)";
-    try {
-      lnPhivAtTP(c.T, c.P, c.Tc, c.Pc, 0.344);
-    } catch (const FatalErrorRaised& e) {
-      message = e.message;
-    }
-    EXPECT_EQ(message, c.message) << "T " << c.T << " Tc " << c.Tc << " Pc " << c.Pc;
+    EXPECT_EQ(fatalMessageOf([&] { lnPhivAtTP(c.T, c.P, c.Tc, c.Pc, 0.344); }), c.message)
+        << "T " << c.T << " Tc " << c.Tc << " Pc " << c.Pc;
   }
 }
 

@@ -1,3 +1,5 @@
+// One data file through the reading and the element set-up, with the
+// checks of what a successful read hands on (see data_file_target.h).
 #include "tests/fuzz/data_file_target.h"
 
 #include <stdlib.h>
@@ -10,10 +12,9 @@
 #include "driver/driver.h"
 #include "driver/value_notation.h"
 #include "elemmkup/elemmkup.h"
-#include "math/constants.h"
 #include "platform/fatal.h"
 #include "platform/textfile.h"
-#include "propdata/propdata.h"
+#include "tests/support/startup_setup.h"
 
 namespace {
 
@@ -65,9 +66,7 @@ void prepareDataFileTarget() {
   if (prepared) return;
   prepared = true;
   setValueNotationChars();
-  setMathConstantE();
-  setGasConstantRbar();
-  buildPropertyTable();
+  setUpTables();
   setFatalHandler(throwFatalError);
 
   const char* tmp = std::getenv("TMPDIR");

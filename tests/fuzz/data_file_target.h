@@ -8,9 +8,9 @@
 #include <string>
 
 // Sets up once what the start-up stages would: the value reader's character
-// sets, the constants and the property table; a scratch directory of its own
-// for the data and results files; the fatal-error path throwing
-// FatalErrorRaised instead of ending the process.
+// sets, the constants, the property table and the gas constant; a scratch
+// directory of its own for the data and results files; the fatal-error path
+// throwing FatalErrorRaised instead of ending the process.
 void prepareDataFileTarget();
 
 struct DataFileOutcome {

@@ -1,17 +1,21 @@
+// GAUSSJ and the in-place eliminations: solutions and inverses, the
+// singular-matrix notices, and bit-for-bit agreement with the plain
+// transcription in reference_gaussj.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "matoper/matoper.h"
+#include "platform/arith.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "reference_gaussj.h"
+#include "tests/support/fatal_capture.h"
 
 namespace {
 
@@ -26,8 +30,6 @@ std::string screenText() {
   for (int l = 1; l <= s.usedLines(); ++l) out += s.line(l) + "\n";
   return out;
 }
-
-bool sameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 // Element by element, telling -0.0 from 0.0; a NaN wanted accepts any NaN.
 void expectMatrixBits(const Matrix& got, const Matrix& want) {
@@ -143,12 +145,7 @@ TEST_F(Gaussj, ExactZeroPivotEndsTheProgramAfterTheNotice) {
   for (const FatalCase& c : cases) {
     SCOPED_TRACE(c.what);
     consoleClear();
-    std::string message = "(no fatal error)";
-    try {
-      GAUSSJ(static_cast<int>(c.a.size()), c.a, 1, c.b);
-    } catch (const FatalErrorRaised& e) {
-      message = e.message;
-    }
+    std::string message = fatalMessageOf([&] { GAUSSJ(static_cast<int>(c.a.size()), c.a, 1, c.b); });
     EXPECT_EQ(message, "attempt to divide by 0");
     EXPECT_EQ(screenText(), c.notices);
   }
@@ -157,12 +154,7 @@ TEST_F(Gaussj, ExactZeroPivotEndsTheProgramAfterTheNotice) {
 TEST_F(Gaussj, MatricesSmallerThanTheOrderAreRefused) {
   const std::string message = "GAUSSJ: matrices smaller than the order n";
   auto fatalOf = [](int n, const Matrix& a, const Matrix& b) {
-    try {
-      GAUSSJ(n, a, 1, b);
-    } catch (const FatalErrorRaised& e) {
-      return e.message;
-    }
-    return std::string("(no fatal error)");
+    return fatalMessageOf([&] { GAUSSJ(n, a, 1, b); });
   };
   EXPECT_EQ(fatalOf(3, {{1, 2}, {3, 4}}, {{1}, {2}}), message);
   EXPECT_EQ(fatalOf(2, {{1, 2}, {3}}, {{1}, {2}}), message);
@@ -202,21 +194,11 @@ TEST_F(Gaussj, AgreesBitForBitWithThePlainTranscription) {
       }
       if (variant % 4 == 3 && n > 1) a[n - 1] = a[0];  // two equal rows
       consoleClear();
-      std::string message;
       Matrix got, want;
-      try {
-        got = GAUSSJ(n, a, 1, b);
-      } catch (const FatalErrorRaised& e) {
-        message = e.message;
-      }
+      const std::string message = fatalMessageOf([&] { got = GAUSSJ(n, a, 1, b); });
       const std::string notices = screenText();
       consoleClear();
-      std::string wantMessage;
-      try {
-        want = reference::gaussj(n, a, b);
-      } catch (const FatalErrorRaised& e) {
-        wantMessage = e.message;
-      }
+      const std::string wantMessage = fatalMessageOf([&] { want = reference::gaussj(n, a, b); });
       SCOPED_TRACE("n " + std::to_string(n) + " variant " + std::to_string(variant));
       EXPECT_EQ(message, wantMessage);
       EXPECT_EQ(notices, screenText());
@@ -244,11 +226,8 @@ InPlaceRun runInPlace(const Matrix& a, const Matrix& b, Eliminate eliminate) {
   std::vector<int> work(4 * static_cast<size_t>(n));
   InPlaceRun run;
   consoleClear();
-  try {
-    run.done = eliminate(n, flat.data(), rhs.data(), work.data());
-  } catch (const FatalErrorRaised& e) {
-    run.message = e.message;
-  }
+  run.message =
+      fatalMessageOf([&] { run.done = eliminate(n, flat.data(), rhs.data(), work.data()); }, "");
   run.notices = screenText();
   consoleClear();
   run.b = rhs;

@@ -1,3 +1,5 @@
+// The text-file layer: CR LF line ends, the end-of-file character, file
+// numbers, and write failures that end the program naming the file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,6 +8,7 @@
 
 #include "platform/fatal.h"
 #include "platform/textfile.h"
+#include "tests/support/fatal_capture.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -19,15 +22,6 @@ class TextFile : public ::testing::Test {
   void TearDown() override { setFatalHandler(nullptr); }
   std::string dir;
 };
-
-std::string fatalOf(void (*f)(int), int arg) {
-  try {
-    f(arg);
-  } catch (const FatalErrorRaised& e) {
-    return e.message;
-  }
-  return "(no fatal error)";
-}
 
 TEST_F(TextFile, WritesCrLfLineEndsAndAppends) {
   std::string path = dir + "/out.txt";
@@ -61,25 +55,22 @@ TEST_F(TextFile, FailedOpensGiveMinusOneAndItsUseIsFatal) {
   EXPECT_EQ(fileOpen(dir + "/missing/x.txt", FileMode::write), -1);
   EXPECT_EQ(fileOpen(dir + "/absent.txt", FileMode::read), -1);
   EXPECT_EQ(fileOpen("", FileMode::read), -1);
-  EXPECT_EQ(fatalOf([](int f) { fileWrite(f, "x"); }, -1), "bad file number (-1)");
-  EXPECT_EQ(fatalOf([](int f) { fileReadLine(f); }, -1), "bad file number (-1)");
-  EXPECT_EQ(fatalOf([](int f) { fileClose(f); }, -1), "bad file number (-1)");
-  EXPECT_EQ(fatalOf([](int f) { fileClose(f); }, 99), "bad file number (99)");
+  EXPECT_EQ(fatalMessageOf([] { fileWrite(-1, "x"); }), "bad file number (-1)");
+  EXPECT_EQ(fatalMessageOf([] { fileReadLine(-1); }), "bad file number (-1)");
+  EXPECT_EQ(fatalMessageOf([] { fileClose(-1); }), "bad file number (-1)");
+  EXPECT_EQ(fatalMessageOf([] { fileClose(99); }), "bad file number (99)");
 }
 
 TEST_F(TextFile, AFullDiskEndsTheProgramNamingTheFile) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   int f = fileOpen("/dev/full", FileMode::write);
   ASSERT_GE(f, 3);
-  std::string message;
-  try {
-    // Small writes are buffered; the failure shows at the latest at the close.
-    fileWrite(f, "a block\n");
-    fileClose(f);
-  } catch (const FatalErrorRaised& e) {
-    message = e.message;
-  }
-  EXPECT_EQ(message, "can't write to file /dev/full (No space left on device)");
+  // Small writes are buffered; the failure shows at the latest at the close.
+  EXPECT_EQ(fatalMessageOf([&] {
+              fileWrite(f, "a block\n");
+              fileClose(f);
+            }),
+            "can't write to file /dev/full (No space left on device)");
 }
 
 // Output beyond the 4096-byte buffer goes to the system at the write that
@@ -90,9 +81,9 @@ TEST_F(TextFile, AWriteBeyondTheBufferFailsAtOnce) {
   int f = fileOpen("/dev/full", FileMode::append);
   ASSERT_GE(f, 3);
   fileWrite(f, std::string(3000, 'x'));
-  EXPECT_EQ(fatalOf([](int g) { fileWrite(g, std::string(1200, 'y')); }, f),
+  EXPECT_EQ(fatalMessageOf([&] { fileWrite(f, std::string(1200, 'y')); }),
             "can't write to file /dev/full (No space left on device)");
-  EXPECT_EQ(fatalOf(fileClose, f), "can't write to file /dev/full (Input/output error)");
+  EXPECT_EQ(fatalMessageOf([&] { fileClose(f); }), "can't write to file /dev/full (Input/output error)");
   std::string path = dir + "/again.txt";
   EXPECT_EQ(fileOpen(path, FileMode::write), f);
   fileWrite(f, "a\nb\n");

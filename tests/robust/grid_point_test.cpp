@@ -5,20 +5,17 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/fatal.h"
 #include "problems.h"
+#include "tests/support/fatal_capture.h"
+#include "tests/support/same_bits.h"
 
 namespace {
 
 constexpr double tol = 1e-08;
-
-bool sameBits(const Vector& a, const Vector& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
 
 // ln Q - ln K of a reaction sum_i nu_i X_i = 0 at the result: ln K from the
 // Gibbs energies of formation, ln Q from the fugacities y_i Phiv_i P.
@@ -165,12 +162,8 @@ TEST(TraceAmounts, AnAmountLostInTheJacobianNoLongerEndsTheProgram) {
   for (double T : {300.0, 400.0, 500.0}) {
     GridProblem p = tableProblem({55, 54}, {5, 0}, T, 13);
     if (T == 300.0) {
-      try {
-        solvePrescribed(p);
-        ADD_FAILURE() << "the damped Newton iteration alone did not end the program";
-      } catch (const FatalErrorRaised& e) {
-        EXPECT_EQ(e.message, "may only take log of a positive number");
-      }
+      EXPECT_EQ(fatalMessageOf([&] { solvePrescribed(p); }), "may only take log of a positive number")
+          << "the damped Newton iteration alone must end the program";
       MinimizeOutcome guarded = gibbsMinimizeGuarded(p.T, p.P, p.nc, p.ne, p.dGf0, p.aik, p.Ae,
                                                      Vector(p.nc, 0.01), p.lnPhiv, tol, 1000);
       EXPECT_TRUE(guarded.stopped);
@@ -229,13 +222,12 @@ TEST(BeforeTheFirstIteration, BadInputsStillEndTheProgram) {
   };
   GridProblem p = tableProblem(methaneSteam, methaneSteamFeed, 500, 10);
   for (const Case& c : cases) {
-    try {
-      solveGridPoint(c.T, c.P, p.nc, p.ne, p.dGf0, p.aik, p.Ae, Vector(p.nc, c.start), p.lnPhiv,
-                     tol, 1000);
-      ADD_FAILURE() << "T=" << c.T << " P=" << c.P << " did not end the program";
-    } catch (const FatalErrorRaised& e) {
-      EXPECT_EQ(e.message, c.message) << "T=" << c.T << " P=" << c.P;
-    }
+    EXPECT_EQ(fatalMessageOf([&] {
+                solveGridPoint(c.T, c.P, p.nc, p.ne, p.dGf0, p.aik, p.Ae, Vector(p.nc, c.start),
+                               p.lnPhiv, tol, 1000);
+              }),
+              c.message)
+        << "T=" << c.T << " P=" << c.P;
   }
 }
 

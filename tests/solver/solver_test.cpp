@@ -1,14 +1,17 @@
+// gibbsMinimize, gibbsF and gibbsNumJacobian on the worked example and on
+// made-up problems, checked bit for bit against the plain transcription in
+// reference_solver.cpp; the guarded solve and the refusals.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "equilibrium/equilibrium.h"
+#include "platform/arith.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "tests/support/fatal_capture.h"
@@ -67,8 +70,6 @@ std::string printed(const char* format, double x) {
   std::snprintf(buf, sizeof buf, format, x);
   return buf;
 }
-
-bool sameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 void expectSameBits(const Vector& got, const Vector& want) {
   ASSERT_EQ(got.size(), want.size());

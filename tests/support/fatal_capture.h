@@ -6,12 +6,14 @@
 
 #include "platform/fatal.h"
 
+// The message of the fatal error that action ends with; ifNone when it
+// returns normally.
 template <typename Action>
-std::string fatalMessageOf(Action&& action) {
+std::string fatalMessageOf(Action&& action, const std::string& ifNone = "(no fatal error)") {
   try {
     action();
   } catch (const FatalErrorRaised& e) {
     return e.message;
   }
-  return "(no fatal error)";
+  return ifNone;
 }

@@ -1,20 +1,18 @@
-// Linked into the suites that read the built-in tables: the constants and
-// the property table are set up once, as the start-up stage does, before any
-// test runs; fatal errors throw instead of ending the run.
+// Linked into the suites that read the built-in tables: the constants, the
+// property table and the gas constant are set up once, as the start-up
+// stages do, before any test runs; fatal errors throw instead of ending the
+// run.
 #include <gtest/gtest.h>
 
-#include "math/constants.h"
 #include "platform/fatal.h"
-#include "propdata/propdata.h"
+#include "tests/support/startup_setup.h"
 
 namespace {
 
 struct TablesEnvironment : ::testing::Environment {
   void SetUp() override {
     setFatalHandler(throwFatalError);
-    setMathConstantE();
-    setGasConstantRbar();
-    buildPropertyTable();
+    setUpTables();
   }
 };
 
