@@ -49,13 +49,13 @@ volatile sig_atomic_t modeNow = userMode;
 volatile sig_atomic_t lineBeingRead = 0;
 volatile sig_atomic_t continuedDuringLine = 0;
 
-void applyMode(int mode) { tcsetattr(STDIN_FILENO, TCSADRAIN, &modes[mode]); }
+int applyMode(int mode) { return tcsetattr(STDIN_FILENO, TCSADRAIN, &modes[mode]); }
 
 void setMode(TerminalMode mode) {
   if (!modesKnown || modeNow == mode) return;
   // The mode is noted first: a stop that comes in between puts it on again.
   modeNow = mode;
-  while (tcsetattr(STDIN_FILENO, TCSADRAIN, &modes[mode]) != 0 && errno == EINTR) {
+  while (applyMode(mode) != 0 && errno == EINTR) {
   }
 }
 
