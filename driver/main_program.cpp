@@ -322,6 +322,7 @@ void runMainProgram() {
   std::string dataFileName = promptForLine("Data file for Tavu gas phase equilibrium calc\n");
   int dataFileNo = fileOpen(dataFileName, FileMode::read);
   std::string resultsFileName = promptForLine("File to store results?\n");
+  consoleHideTypedKeys();
   runCalculation(dataFileNo, resultsFileName);
 
   // 13.

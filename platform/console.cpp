@@ -1,10 +1,13 @@
 #include "platform/console.h"
 
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <termios.h>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace {
 
@@ -14,12 +17,6 @@ enum class Backend { unset, terminal, plain };
 Backend outputBackend = Backend::unset;
 Backend inputBackend = Backend::unset;
 bool inputEnded = false;  // a 0x1A or the end of stdin was met
-
-// Terminal mode saved while a line is read in raw mode. Switching modes
-// drains output but keeps typed-ahead input, so keys typed before a prompt
-// is read are not lost.
-struct termios savedMode;
-volatile sig_atomic_t rawModeOn = 0;
 
 void chooseBackends() {
   if (outputBackend != Backend::unset) return;
@@ -38,31 +35,96 @@ void writeAll(const char* data, size_t size) {
   }
 }
 
-void restoreTerminal() {
-  if (rawModeOn) {
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &savedMode);
-    rawModeOn = 0;
+// The terminal's modes. The user's mode is read once, before the program
+// first changes it, and every mode of the program is made from it: line
+// mode (raw keys for the line editor) and quiet mode (the user's mode without
+// echo, so that keys typed after the dialogue do not garble the console).
+// ISIG stays on in both, so Ctrl-C and Ctrl-Z reach the program as signals.
+// Switching modes drains output but keeps typed-ahead input, so keys typed
+// before a prompt is read are not lost.
+enum TerminalMode { userMode = 0, lineMode = 1, quietMode = 2 };
+struct termios modes[3];
+bool modesKnown = false;
+volatile sig_atomic_t modeNow = userMode;
+volatile sig_atomic_t lineBeingRead = 0;
+volatile sig_atomic_t continuedDuringLine = 0;
+
+int applyMode(int mode) { return tcsetattr(STDIN_FILENO, TCSADRAIN, &modes[mode]); }
+
+void setMode(TerminalMode mode) {
+  if (!modesKnown || modeNow == mode) return;
+  // The mode is noted first: a stop that comes in between puts it on again.
+  modeNow = mode;
+  while (applyMode(mode) != 0 && errno == EINTR) {
   }
 }
 
-void onSignal(int sig) {
-  restoreTerminal();
+void restoreUserMode() { setMode(userMode); }
+
+void installHandler(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(sig, &action, nullptr);
+}
+
+// A signal that ends the program: the user's mode back, then the signal's
+// own default action.
+void onEndSignal(int sig) {
+  if (modeNow != userMode) applyMode(userMode);
+  modeNow = userMode;
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
-void enterRawMode() {
-  if (tcgetattr(STDIN_FILENO, &savedMode) != 0) return;
-  struct termios raw = savedMode;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IXON));
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
-  std::signal(SIGHUP, onSignal);
-  std::signal(SIGQUIT, onSignal);
-  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) rawModeOn = 1;
+// Ctrl-Z: the user's mode back while the program is stopped, as line editors
+// do; the stop itself is the signal's default action.
+void onStop(int) {
+  int savedErrno = errno;
+  if (modeNow != userMode) applyMode(userMode);
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  std::raise(SIGTSTP);  // the program stops here until it is continued
+  installHandler(SIGTSTP, onStop);
+  errno = savedErrno;
+}
+
+// Continued (after a stop, or in the background): the program's mode again.
+// A line being typed is kept; the line reader shows it again.
+void onContinue(int) {
+  int savedErrno = errno;
+  if (modeNow != userMode) applyMode(modeNow);
+  if (lineBeingRead) continuedDuringLine = 1;
+  errno = savedErrno;
+}
+
+// Reads the user's mode and makes the program's modes from it, once; false
+// when stdin gives no terminal mode.
+bool prepareModes() {
+  if (modesKnown) return true;
+  if (tcgetattr(STDIN_FILENO, &modes[userMode]) != 0) return false;
+  struct termios& line = modes[lineMode];
+  line = modes[userMode];
+  line.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  line.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IXON));
+  line.c_cc[VMIN] = 1;
+  line.c_cc[VTIME] = 0;
+  modes[quietMode] = modes[userMode];
+  modes[quietMode].c_lflag &= static_cast<tcflag_t>(~ECHO);
+  modesKnown = true;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) installHandler(sig, onEndSignal);
+  // A program started with stops ignored (by a shell without job control)
+  // keeps them ignored.
+  struct sigaction stopAction {};
+  sigaction(SIGTSTP, nullptr, &stopAction);
+  if (stopAction.sa_handler != SIG_IGN) installHandler(SIGTSTP, onStop);
+  installHandler(SIGCONT, onContinue);
+  std::atexit(restoreUserMode);
+  return true;
 }
 
 // One byte of stdin, or -1 at the end of the input.
@@ -76,15 +138,57 @@ int readByte() {
   }
 }
 
+// After a stop in the middle of a line the terminal shows the shell's lines
+// below it: the row being typed is shown again, up to the cursor, so that
+// the screen and the line agree.
+void showLineAgain() {
+  continuedDuringLine = 0;
+  std::string row = screen.line(screen.cursorLine());
+  row.resize(static_cast<size_t>(screen.cursorColumn() - 1), ' ');
+  writeAll("\r", 1);
+  writeAll(row.data(), row.size());
+}
+
+// Waits until the terminal has a byte to read, or until timeoutMs have
+// passed (never when it is -1); false when the time passed. A continue
+// after a stop shows the line being typed again.
+bool waitForTerminalByte(int timeoutMs) {
+  for (;;) {
+    struct pollfd ready {STDIN_FILENO, POLLIN, 0};
+    int n = ::poll(&ready, 1, timeoutMs);
+    if (n > 0) return true;
+    if (n == 0) return false;
+    if (errno != EINTR) return true;  // the read tells what is wrong
+    if (continuedDuringLine) showLineAgain();
+  }
+}
+
+// A byte read after a lone Escape, which is the next key.
+int pendingByte = -1;
+
+int nextTerminalByte() {
+  if (pendingByte >= 0) {
+    int c = pendingByte;
+    pendingByte = -1;
+    return c;
+  }
+  waitForTerminalByte(-1);
+  return readByte();
+}
+
+// How long an escape sequence may take to follow its Escape: a terminal
+// sends the sequence at once, so a longer gap means an Escape typed alone.
+constexpr int escapeSequenceMs = 50;
+
 // The keys of the terminal, decoded from its bytes.
 enum Key { keyEnd = -1, keyEnter = -2, keyDelete = -3, keyIgnored = -4 };
 
 int readKey() {
-  int c = readByte();
+  int c = nextTerminalByte();
   switch (c) {
     case -1:
     case 4:   // Ctrl-D
-    case 26:  // Ctrl-Z
+    case 26:  // Ctrl-Z, when the terminal passes it on as a byte
       return keyEnd;
     case '\r':
     case '\n':
@@ -97,26 +201,42 @@ int readKey() {
     default:
       return c >= 32 && c < 127 ? c : keyIgnored;
   }
-  // An escape sequence: CSI "ESC [ ... final" or SS3 "ESC O x".
+  // An escape sequence: CSI "ESC [ ... final" or SS3 "ESC O x". An Escape
+  // that nothing follows at once, or anything but '[' or 'O', is ignored on
+  // its own; the byte after it is the next key.
+  if (!waitForTerminalByte(escapeSequenceMs)) return keyIgnored;
   int kind = readByte();
   if (kind == 'O') {
-    int x = readByte();
+    int x = nextTerminalByte();
     if (x == 'M') return keyEnter;  // keypad Enter in application mode
     if (x == 'D') return keyDelete;
     return x < 0 ? keyEnd : keyIgnored;
   }
-  if (kind != '[') return kind < 0 ? keyEnd : keyIgnored;
+  if (kind != '[') {
+    if (kind < 0) return keyEnd;
+    pendingByte = kind;
+    return keyIgnored;
+  }
   for (;;) {
-    int x = readByte();
+    int x = nextTerminalByte();
     if (x < 0) return keyEnd;
     if (x >= 0x40 && x <= 0x7E) return x == 'D' ? keyDelete : keyIgnored;
   }
 }
 
+// Puts the terminal in line mode for reading keys; returns the mode to go
+// back to afterwards.
+TerminalMode enterLineMode() {
+  TerminalMode before = static_cast<TerminalMode>(modeNow);
+  if (prepareModes()) setMode(lineMode);
+  return before;
+}
+
 std::string readTerminalLine() {
   std::string line;
   int firstColumn = screen.cursorColumn();
-  enterRawMode();
+  TerminalMode before = enterLineMode();
+  lineBeingRead = 1;
   for (;;) {
     int key = readKey();
     if (key == keyEnd) break;
@@ -138,7 +258,8 @@ std::string readTerminalLine() {
       consoleWrite(std::string_view(&ch, 1));
     }
   }
-  restoreTerminal();
+  lineBeingRead = 0;
+  setMode(before);
   return line;
 }
 
@@ -194,15 +315,21 @@ std::string consoleReadLine() {
 void consoleWaitForEnter() {
   chooseBackends();
   if (inputBackend == Backend::terminal) {
-    enterRawMode();
+    TerminalMode before = enterLineMode();
     for (;;) {
       int key = readKey();
       if (key == keyEnter || key == keyEnd) break;
     }
-    restoreTerminal();
+    setMode(before);
     return;
   }
   readPlainBytes();
+}
+
+void consoleHideTypedKeys() {
+  chooseBackends();
+  if (inputBackend != Backend::terminal || !prepareModes()) return;
+  setMode(quietMode);
 }
 
 const ScreenModel& consoleScreen() { return screen; }

@@ -1,6 +1,12 @@
 // Prompts, reads one console line and reports it as "[hex bytes]".
 // With the argument "fatal" it then ends through the fatal-error path; with
-// "twice" it reads a second line on the same row after some text.
+// "twice" it reads a second line on the same row after some text. With
+// "quiet" it then hides typed keys, says "Quiet" and ends when it gets
+// SIGUSR1 (or after ten seconds); with "quiet-fatal" it hides typed keys and
+// ends through the fatal-error path.
+#include <signal.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +30,17 @@ int main(int argc, char** argv) {
   consoleWrite("Name?\n");
   if (mode == "twice") consoleWrite("abc");
   report(consoleReadLine());
-  if (mode == "fatal") fatalError("attempt to divide by 0");
+  if (mode == "quiet" || mode == "quiet-fatal") consoleHideTypedKeys();
+  if (mode == "fatal" || mode == "quiet-fatal") fatalError("attempt to divide by 0");
+  if (mode == "quiet") {
+    sigset_t go;
+    sigemptyset(&go);
+    sigaddset(&go, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &go, nullptr);
+    consoleWrite("Quiet\n");
+    struct timespec limit {10, 0};
+    while (sigtimedwait(&go, nullptr, &limit) < 0 && errno == EINTR) {
+    }
+  }
   return 0;
 }

@@ -11,18 +11,26 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/screen_model.h"
 #include "tests/support/run_program.h"
 
 namespace {
 
+// The child runs as a shell runs a command: in its own process group, in
+// the foreground of a new 80 x 25 pseudo-terminal, under a small "shell"
+// process that waits for it and reports on a pipe when it stops ('S') or is
+// continued ('C'), and then ends with its status (128 + signal when killed).
 struct PtyChild {
-  pid_t pid = -1;
+  pid_t pid = -1;      // the shell
+  pid_t program = -1;  // the child program
   int master = -1;
+  int reports = -1;
   std::string slaveName;
   struct termios before {};
   std::string shown;
@@ -30,7 +38,7 @@ struct PtyChild {
   explicit PtyChild(const char* mode) : PtyChild(TERMINAL_CHILD, mode, "") {}
 
   // Runs program (with one argument unless it is empty) in the directory dir
-  // (the current one when empty) on a new 80 x 25 pseudo-terminal.
+  // (the current one when empty).
   PtyChild(const std::string& program, const std::string& arg, const std::string& dir) {
     struct winsize size {};
     size.ws_row = 25;
@@ -39,10 +47,40 @@ struct PtyChild {
     openpty(&master, &slave, nullptr, nullptr, &size);
     tcgetattr(slave, &before);  // the mode the child starts with
     slaveName = ttyname(slave);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return;
     pid = fork();
     if (pid == 0) {
       close(master);
+      close(pipeEnds[0]);
       login_tty(slave);
+      runShell(program, arg, dir, pipeEnds[1]);
+    }
+    close(slave);
+    close(pipeEnds[1]);
+    reports = pipeEnds[0];
+    pid_t started = -1;
+    if (read(reports, &started, sizeof started) == sizeof started) this->program = started;
+  }
+  ~PtyChild() {
+    if (program > 0) kill(program, SIGKILL);
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (master >= 0) close(master);
+    if (reports >= 0) close(reports);
+  }
+
+  [[noreturn]] static void runShell(const std::string& program, const std::string& arg,
+                                    const std::string& dir, int report) {
+    pid_t child = fork();
+    if (child == 0) {
+      close(report);
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(STDIN_FILENO, getpid());
+      signal(SIGTTOU, SIG_DFL);
       if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
       if (arg.empty())
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
@@ -50,26 +88,46 @@ struct PtyChild {
         execl(program.c_str(), program.c_str(), arg.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    close(slave);
-  }
-  ~PtyChild() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
+    setpgid(child, child);
+    if (write(report, &child, sizeof child) != sizeof child) _exit(125);
+    // The terminal is the child's alone: its end shows as the end of output.
+    int null = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+    for (;;) {
+      int status = 0;
+      if (waitpid(child, &status, WUNTRACED | WCONTINUED) != child) _exit(125);
+      char event = WIFSTOPPED(status) ? 'S' : WIFCONTINUED(status) ? 'C' : 0;
+      if (event == 0) _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      if (write(report, &event, 1) != 1) _exit(125);
     }
-    if (master >= 0) close(master);
   }
 
-  // Reads what the child shows until text appears (or the seconds pass).
-  bool waitFor(const std::string& text, int seconds = 10) {
+  // Waits (a few seconds at most) for the shell to report the event.
+  bool reported(char event) {
+    struct pollfd p {reports, POLLIN, 0};
+    char got = 0;
+    while (poll(&p, 1, 5000) == 1 && read(reports, &got, 1) == 1)
+      if (got == event) return true;
+    return false;
+  }
+
+  bool stopped() { return reported('S'); }
+  bool continued() {
+    kill(program, SIGCONT);
+    return reported('C');
+  }
+
+  // Reads what the child shows until text appears at or after the offset
+  // from (or the seconds pass).
+  bool waitFor(const std::string& text, int seconds = 10, size_t from = 0) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (shown.find(text) == std::string::npos) {
+    while (shown.find(text, from) == std::string::npos) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       struct pollfd p {master, POLLIN, 0};
       if (poll(&p, 1, 100) <= 0) continue;
       char buf[512];
       ssize_t n = read(master, buf, sizeof buf);
-      if (n <= 0) return shown.find(text) != std::string::npos;
+      if (n <= 0) return shown.find(text, from) != std::string::npos;
       shown.append(buf, static_cast<size_t>(n));
     }
     return true;
@@ -88,17 +146,33 @@ struct PtyChild {
     waitFor("\x01never", seconds);  // drain the output until the child closes it
     waitpid(pid, &status, 0);
     pid = -1;
+    program = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  // The terminal's mode now.
+  struct termios mode() {
+    struct termios now {};
+    int slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+    if (slave >= 0) {
+      tcgetattr(slave, &now);
+      close(slave);
+    }
+    return now;
   }
 
   // The terminal's mode now, compared with the mode before the child ran.
   bool modeRestored() {
-    int slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
-    if (slave < 0) return false;
-    struct termios now {};
-    tcgetattr(slave, &now);
-    close(slave);
+    struct termios now = mode();
     return now.c_lflag == before.c_lflag && now.c_iflag == before.c_iflag && now.c_oflag == before.c_oflag;
+  }
+
+  // What a shell does when a job it runs stops: the shell's own mode again.
+  void putShellModeBack() {
+    int slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    tcsetattr(slave, TCSANOW, &before);
+    close(slave);
   }
 };
 
@@ -174,6 +248,117 @@ TEST(TerminalInput, ModeIsRestoredAfterCtrlC) {
   child.type("\x03");
   EXPECT_EQ(child.exitStatus(), 128 + SIGINT);
   EXPECT_TRUE(child.modeRestored());
+}
+
+// Ctrl-Z at a prompt: while the program is stopped the terminal has the
+// user's mode; continued (after the shell has put its own mode back), the
+// line editor takes the keys again, with the line typed so far shown again
+// and still within reach of Backspace.
+TEST(TerminalInput, CtrlZStopsInTheUserModeAndTheLineGoesOnAfterContinue) {
+  PtyChild child("");
+  ASSERT_TRUE(child.waitFor("Name?"));
+  child.type("abc");
+  ASSERT_TRUE(child.waitFor("abc"));
+  child.type("\x1a");
+  ASSERT_TRUE(child.stopped());
+  EXPECT_TRUE(child.modeRestored());
+  child.putShellModeBack();
+  size_t from = child.shown.size();
+  ASSERT_TRUE(child.continued());
+  EXPECT_TRUE(child.waitFor("\rabc", 3, from)) << child.shown;
+  child.type("d\x7f\x7f\x7fZ\r");
+  ASSERT_TRUE(child.waitFor("]", 3, from)) << child.shown;
+  EXPECT_NE(child.shown.find("[" + hexOf("aZ\n") + "]", from), std::string::npos) << child.shown;
+  // Each typed key shows once: the terminal echoes none of them itself.
+  std::string typed = child.shown.substr(from, child.shown.find('[', from) - from);
+  EXPECT_EQ(std::count(typed.begin(), typed.end(), 'd'), 1) << typed;
+  EXPECT_EQ(std::count(typed.begin(), typed.end(), 'Z'), 1) << typed;
+  EXPECT_EQ(child.exitStatus(), 0);
+  EXPECT_TRUE(child.modeRestored());
+}
+
+TEST(TerminalInput, CtrlZWhileTypedKeysAreHiddenStopsInTheUserModeAndHidesThemAgain) {
+  PtyChild child("quiet");
+  ASSERT_TRUE(child.waitFor("Name?"));
+  child.type("x\r");
+  ASSERT_TRUE(child.waitFor("Quiet"));
+  child.type("\x1a");
+  ASSERT_TRUE(child.stopped());
+  EXPECT_TRUE(child.modeRestored());
+  ASSERT_TRUE(child.continued());
+  struct termios hidden = child.before;
+  hidden.c_lflag &= static_cast<tcflag_t>(~ECHO);
+  struct termios now = child.mode();
+  EXPECT_EQ(now.c_lflag, hidden.c_lflag);
+  EXPECT_EQ(now.c_iflag, hidden.c_iflag);
+  kill(child.program, SIGUSR1);
+  EXPECT_EQ(child.exitStatus(), 0);
+  EXPECT_TRUE(child.modeRestored());
+}
+
+// Once typed keys are hidden, every way out gives the terminal back in the
+// user's mode: the normal end, Ctrl-C, and the fatal-error path (whose wait
+// for Enter reads keys in between).
+TEST(TerminalInput, ModeIsRestoredOnEveryEndAfterTypedKeysAreHidden) {
+  struct Case {
+    const char* mode;
+    const char* shownBeforeEnd;
+    const char* keys;  // none: the child is sent SIGUSR1
+    int status;
+  };
+  const Case cases[] = {
+      {"quiet", "Quiet", "", 0},
+      {"quiet", "Quiet", "\x03", 128 + SIGINT},
+      {"quiet-fatal", "Press Enter...", "\r", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + hexOf(c.keys));
+    PtyChild child(c.mode);
+    ASSERT_TRUE(child.waitFor("Name?"));
+    child.type("x\r");
+    ASSERT_TRUE(child.waitFor(c.shownBeforeEnd));
+    if (*c.keys == 0)
+      kill(child.program, SIGUSR1);
+    else
+      child.type(c.keys);
+    EXPECT_EQ(child.exitStatus(), c.status);
+    EXPECT_TRUE(child.modeRestored());
+  }
+}
+
+// An Escape that starts no escape sequence is ignored, alone: the key after
+// it counts, whether it follows at once or later. Escape sequences work as
+// before.
+TEST(TerminalInput, ALoneEscapeIsIgnoredAndTheNextKeyCounts) {
+  struct Case {
+    std::vector<std::string> bursts;  // typed with a pause between them
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"\x1b", "xyz\r"}, "xyz\n"},
+      {{"\x1bxyz\r"}, "xyz\n"},
+      {{"ab\x1b", "\r"}, "ab\n"},
+      {{"ab\x1b\r"}, "ab\n"},
+      {{"a\x1b", "\x1b\x1b[Db\x1b[A\x1bOM"}, "b\n"},
+      {{"a\x1b\x1bOD", "c\x1b", "\x1bOM"}, "c\n"},
+  };
+  for (const Case& c : cases) {
+    std::string all;
+    for (const std::string& b : c.bursts) all += b + " ";
+    SCOPED_TRACE(hexOf(all));
+    PtyChild child("");
+    ASSERT_TRUE(child.waitFor("Name?"));
+    for (const std::string& burst : c.bursts) {
+      child.type(burst);
+      usleep(150000);  // well past the wait for an escape sequence
+    }
+    if (!child.waitFor("]", 3)) {
+      ADD_FAILURE() << "the line did not end: " << child.shown;
+      continue;
+    }
+    EXPECT_NE(child.shown.find("[" + hexOf(c.line) + "]"), std::string::npos) << child.shown;
+    EXPECT_EQ(child.exitStatus(), 0);
+  }
 }
 
 // The real program on a terminal: the demonstration, the header, the two
@@ -256,6 +441,33 @@ TEST(TerminalProgram, AtTheFirstPromptTheScreenHoldsOnlyTheHeaderAndThePrompt) {
   EXPECT_EQ(screen.cursorColumn(), 1);
   tavu.type("\x03");
   EXPECT_EQ(tavu.exitStatus(), 128 + SIGINT);
+  EXPECT_TRUE(tavu.modeRestored());
+}
+
+// Keys typed while the grid runs are not echoed: the console ends with the
+// typed results file name and the closing line, nothing between them.
+TEST(TerminalProgram, KeysTypedWhileTheGridRunsDoNotShow) {
+  std::string dir = makeScratchDir("terminal-grid");
+  // Enough grid points to run for a good part of a second.
+  std::string data = smallData;
+  data.replace(data.find("1 1 0\r\n"), 7, "60 1 1\r\n");
+  data.replace(data.find("1 1000 0\r\n"), 10, "200 600 2\r\n");
+  writeFileBytes(dir + "/data.dat", data);
+  PtyChild tavu(tavuBinary(), "", dir);
+  ASSERT_TRUE(tavu.waitFor("Data file for Tavu gas phase equilibrium calc", 120)) << tavu.shown;
+  tavu.type("data.dat\r");
+  ASSERT_TRUE(tavu.waitFor("File to store results?", 30)) << tavu.shown;
+  tavu.type("results.txt\r");
+  // The results file has its header once the dialogue is over.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (readFileBytes(dir + "/results.txt").empty() && std::chrono::steady_clock::now() < deadline)
+    usleep(1000);
+  tavu.type("hello");
+  ASSERT_TRUE(tavu.waitFor("Tavu gas phase equilibrium calculation finished", 120)) << tavu.shown;
+  EXPECT_EQ(tavu.exitStatus(30), 0);
+  const std::string end = "results.txt\r\nTavu gas phase equilibrium calculation finished\r\n";
+  ASSERT_GE(tavu.shown.size(), end.size());
+  EXPECT_EQ(tavu.shown.substr(tavu.shown.size() - end.size()), end);
   EXPECT_TRUE(tavu.modeRestored());
 }
 
