@@ -10,6 +10,7 @@
 #include "math/elementwise.h"
 #include "platform/arith.h"
 #include "platform/console.h"
+#include "platform/fatal.h"
 #include "platform/format.h"
 #include "platform/textfile.h"
 #include "propdata/propdata.h"
@@ -21,6 +22,14 @@ constexpr int maxiter = 1000;
 // Every species starts every solve at this amount, gmol; the feed enters
 // only through the element totals Ae.
 constexpr double minStartAmount = 0.01;
+
+// Two runs given one results name would interleave their blocks: the file
+// stays locked for the whole run, and one locked by another run is refused
+// before anything in it is touched.
+void lockResultsFile(const std::string& resultsFileName) {
+  if (!fileLockExclusive(resultsFileName, false))
+    fatalError(formatText("the results file %s is being written by another run", {resultsFileName}));
+}
 
 int rowOf(double icomp) { return static_cast<int>(std::trunc(icomp)); }
 
@@ -284,6 +293,7 @@ void runGrid(const DataFileValues& values, const ElementSetup& s,
 }
 
 void runCalculation(int dataFileNo, const std::string& resultsFileName) {
+  lockResultsFile(resultsFileName);
   // The results file is created empty, then gets the header in an opening
   // of its own.
   fileClose(fileOpen(resultsFileName, FileMode::write));

@@ -5,7 +5,9 @@
 // using it (or any number that is not open) ends the program with
 // "bad file number (N)". A write or close that fails (a full disk, say) ends
 // the program with a message naming the file, so no lost output is reported
-// as a finished run.
+// as a finished run; the file is first cut back to its length at the
+// opening, so it ends with a whole block. A write beyond the file size limit
+// fails in the same way (the signal that would kill the process is ignored).
 #pragma once
 
 #include <optional>
@@ -24,3 +26,13 @@ std::optional<std::string> fileReadLine(int fileNo);
 
 // The next byte of the input (CR dropped), or -1 at the end of the input.
 int fileReadChar(int fileNo);
+
+// Takes an exclusive advisory lock (flock) on the file name, created empty
+// when it does not exist, never emptied; with wait, until the holder lets go.
+// False only when another process holds it and wait is not set. Where no
+// lock can be had (the file cannot be opened, the file system has no locks)
+// it goes on without one and gives true; a lock this process holds already
+// counts as taken. Held until fileUnlock or the exit.
+bool fileLockExclusive(std::string_view name, bool wait);
+// Lets go of the lock taken under this name, if any.
+void fileUnlock(std::string_view name);
