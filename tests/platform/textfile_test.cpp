@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/fatal.h"
@@ -96,6 +100,47 @@ TEST_F(TextFile, AWriteBeyondTheBufferFailsAtOnce) {
   fileWrite(f, "a\nb\n");
   fileClose(f);
   EXPECT_EQ(readFileBytes(path), "a\r\nb\r\n");
+}
+
+// Whether a descriptor of its own, as another run would open, can lock the
+// file now; it lets go again at once.
+bool othersCanLock(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  bool can = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (fd >= 0) close(fd);
+  return can;
+}
+
+// A lock held elsewhere refuses without touching the file; one taken here
+// is exclusive until let go, and counts as taken under any name of the file;
+// where no lock can be had the caller goes on without one.
+TEST_F(TextFile, ExclusiveLocks) {
+  std::string path = dir + "/locked.txt";
+  writeFileBytes(path, "earlier\r\n");
+  {
+    int other = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(fileLockExclusive(path, false));
+    close(other);
+  }
+  EXPECT_EQ(readFileBytes(path), "earlier\r\n");
+
+  EXPECT_TRUE(fileLockExclusive(path, false));
+  EXPECT_FALSE(othersCanLock(path));
+  EXPECT_TRUE(fileLockExclusive(dir + "/./locked.txt", false));
+  EXPECT_EQ(readFileBytes(path), "earlier\r\n");
+  fileUnlock(path);
+  EXPECT_TRUE(othersCanLock(path));
+
+  // A missing file is created empty; one that cannot be opened has no lock.
+  std::string fresh = dir + "/fresh.txt";
+  EXPECT_TRUE(fileLockExclusive(fresh, false));
+  EXPECT_EQ(readFileBytes(fresh), "");
+  EXPECT_FALSE(othersCanLock(fresh));
+  fileUnlock(fresh);
+  EXPECT_TRUE(fileLockExclusive(dir + "/missing/x.txt", false));
+  EXPECT_FALSE(fileExists(dir + "/missing"));
+  EXPECT_TRUE(fileLockExclusive("", false));
 }
 
 }  // namespace
