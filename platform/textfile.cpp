@@ -148,8 +148,10 @@ bool fileLockExclusive(std::string_view name, bool wait) {
   // other end.
   int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return true;
+  // Only a regular file can get mixed blocks; a device such as /dev/null
+  // is shared by every run and stays unlocked.
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return true;
   }

@@ -31,8 +31,9 @@ int fileReadChar(int fileNo);
 // when it does not exist, never emptied; with wait, until the holder lets go.
 // False only when another process holds it and wait is not set. Where no
 // lock can be had (the file cannot be opened, the file system has no locks)
-// it goes on without one and gives true; a lock this process holds already
-// counts as taken. Held until fileUnlock or the exit.
+// it goes on without one and gives true, as for anything but a regular file
+// (a device such as /dev/null); a lock this process holds already counts as
+// taken. Held until fileUnlock or the exit.
 bool fileLockExclusive(std::string_view name, bool wait);
 // Lets go of the lock taken under this name, if any.
 void fileUnlock(std::string_view name);

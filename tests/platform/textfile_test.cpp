@@ -113,7 +113,7 @@ bool othersCanLock(const std::string& path) {
 
 // A lock held elsewhere refuses without touching the file; one taken here
 // is exclusive until let go, and counts as taken under any name of the file;
-// where no lock can be had the caller goes on without one.
+// where no lock can be had, or for a device, the caller goes on without one.
 TEST_F(TextFile, ExclusiveLocks) {
   std::string path = dir + "/locked.txt";
   writeFileBytes(path, "earlier\r\n");
@@ -141,6 +141,12 @@ TEST_F(TextFile, ExclusiveLocks) {
   EXPECT_TRUE(fileLockExclusive(dir + "/missing/x.txt", false));
   EXPECT_FALSE(fileExists(dir + "/missing"));
   EXPECT_TRUE(fileLockExclusive("", false));
+
+  // A device is shared by every run and never locked.
+  int other = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_TRUE(fileLockExclusive("/dev/null", false));
+  close(other);
 }
 
 }  // namespace
