@@ -81,8 +81,8 @@ int flushPending(OpenFile& file) {
   return errorCode;
 }
 
-// The length the file had at its opening; -1 when it cannot be told (a
-// device or a pipe).
+// The length the file had at its opening; -1 when it cannot be told (the
+// file is shorter now than what this opening wrote to it).
 off_t lengthAtOpening(const OpenFile& file, off_t lengthNow) {
   if (!file.appending) return 0;
   if (lengthNow < file.written) return -1;

@@ -12,14 +12,24 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/run_program.h"
+#include "tests/support/driver_run.h"
 
 namespace {
 
-const std::string exampleData =
-    "Methane and steam\r\nto CO, CO2 and H2\r\nPressures: nP, Pinit, Pinc\r\n2 1 9\r\n"
-    "Temperatures: nT, Tinit, Tinc\r\n3 800 200\r\nComponents\r\n5\r\nCompound numbers\r\n"
-    "116 77 97 99 75\r\nFeed, gmol\r\n2 3 0 0 0\r\n";
+// The methane-steam example on a grid of nP x nT points.
+std::string methaneSteam(const std::string& pressures, const std::string& temperatures) {
+  return dataFile(pressures, temperatures, "5", "116 77 97 99 75", "2 3 0 0 0");
+}
+
+// A scratch directory with the example as "data.dat" and the file name
+// holding text.
+std::string dirWithFile(const std::string& scratch, const std::string& name,
+                        const std::string& text) {
+  std::string dir = makeScratchDir(scratch);
+  writeFileBytes(dir + "/data.dat", methaneSteam("2 1 9", "3 800 200"));
+  writeFileBytes(dir + "/" + name, text);
+  return dir;
+}
 
 // An exclusive lock that this test holds, as another run would; the
 // programs it starts do not inherit it.
@@ -48,10 +58,8 @@ bool waitsForLock(pid_t pid) {
 }
 
 TEST(ConcurrentRuns, ARunWaitsWhileAnotherWritesTheDemonstrationFile) {
-  std::string dir = makeScratchDir("demo-locked");
-  writeFileBytes(dir + "/data.dat", exampleData);
   const std::string earlier = "another run's demonstration\r\n";
-  writeFileBytes(dir + "/TavuRxnEq.txt", earlier);
+  std::string dir = dirWithFile("demo-locked", "TavuRxnEq.txt", earlier);
   HeldLock lock(dir + "/TavuRxnEq.txt");
 
   StartedProgram program = startProgram(tavuBinary(), dir, "data.dat\nresults.txt\n");
@@ -78,10 +86,8 @@ TEST(ConcurrentRuns, ARunWaitsWhileAnotherWritesTheDemonstrationFile) {
 }
 
 TEST(ConcurrentRuns, AResultsFileLockedByAnotherRunIsRefusedUntouched) {
-  std::string dir = makeScratchDir("results-locked");
-  writeFileBytes(dir + "/data.dat", exampleData);
   const std::string earlier = "another run's results\r\n";
-  writeFileBytes(dir + "/results.txt", earlier);
+  std::string dir = dirWithFile("results-locked", "results.txt", earlier);
   HeldLock lock(dir + "/results.txt");
 
   RunResult run = runTavu(dir, "data.dat\nresults.txt\n");
@@ -97,9 +103,7 @@ TEST(ConcurrentRuns, AResultsFileLockedByAnotherRunIsRefusedUntouched) {
 // blocks that takes long beside the demonstration: the one that comes second
 // to the results file is refused, the other writes it whole.
 TEST(ConcurrentRuns, TwoRunsWithOneResultsNameOneIsRefused) {
-  std::string data = exampleData;
-  data.replace(data.find("2 1 9"), 5, "20 1 2");
-  data.replace(data.find("3 800 200"), 9, "200 800 2");
+  const std::string data = methaneSteam("20 1 2", "200 800 2");
   std::string loneDir = makeScratchDir("lone");
   writeFileBytes(loneDir + "/data.dat", data);
   RunResult lone = runTavu(loneDir, "data.dat\nresults.txt\n");
