@@ -151,6 +151,10 @@ void startDemonstration() {
   out += "2 gmol of CH4 and 3 gmol of H2O feed, elements are C,O and H\n";
   for (int k = 0; k < ne; ++k) appendFormat(out, "Ac[%d]=%g\n", {k + 1, Ac[k]});
   out += "\n";
+  // Another run writing the file at the same time would mix its blocks with
+  // these: the file is held locked from here to the sweep's last block, and
+  // a run that finds it locked waits its turn.
+  fileLockExclusive(demoFileName, true);
   demoFileNo = fileOpen(demoFileName, FileMode::write);
   fileWrite(demoFileNo, out);
   closeFile();
@@ -275,4 +279,5 @@ void finishDemonstration() {
     fileWrite(demoFileNo, out);
     closeFile();
   }
+  fileUnlock(demoFileName);
 }

@@ -23,6 +23,14 @@ constexpr int maxiter = 1000;
 // only through the element totals Ae.
 constexpr double minStartAmount = 0.01;
 
+// Two runs given one results name would interleave their blocks: the file
+// stays locked for the whole run, and one locked by another run is refused
+// before anything in it is touched.
+void lockResultsFile(const std::string& resultsFileName) {
+  if (!fileLockExclusive(resultsFileName, false))
+    fatalError(formatText("the results file %s is being written by another run", {resultsFileName}));
+}
+
 int rowOf(double icomp) { return static_cast<int>(std::trunc(icomp)); }
 
 const char* modelHeading(int model) {
@@ -291,6 +299,7 @@ void refuseResultsFileThatIsDataFile(int dataFileNo, const std::string& resultsF
 
 void runCalculation(int dataFileNo, const std::string& resultsFileName) {
   refuseResultsFileThatIsDataFile(dataFileNo, resultsFileName);
+  lockResultsFile(resultsFileName);
   // The results file is created empty, then gets the header in an opening
   // of its own.
   fileClose(fileOpen(resultsFileName, FileMode::write));

@@ -1,10 +1,12 @@
 #include "platform/textfile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,11 @@ struct OpenFile {
   bool reading = false;
   bool ended = false;   // a reader met 0x1A or the end of the file
   bool failed = false;  // a write failed: the close reports it again
+  bool appending = false;
+  // Bytes handed to the system since the opening. The file's length at the
+  // opening is its length now less these (0 for a file opened for writing),
+  // found only when it is needed, so that an opening costs no extra call.
+  off_t written = 0;
 };
 
 // The buffer size of a C stream on a regular file.
@@ -68,16 +75,45 @@ int flushPending(OpenFile& file) {
     }
     p += n;
     left -= static_cast<size_t>(n);
+    file.written += n;
   }
   file.pending.clear();
   return errorCode;
 }
 
+// The length the file had at its opening; -1 when it cannot be told (the
+// file is shorter now than what this opening wrote to it).
+off_t lengthAtOpening(const OpenFile& file, off_t lengthNow) {
+  if (!file.appending) return 0;
+  if (lengthNow < file.written) return -1;
+  return lengthNow - file.written;
+}
+
+// After a failed write or close the file is cut back to its length at the
+// opening, so that it ends with the last whole block of an earlier opening
+// rather than inside the block that failed. Devices and pipes stay as they
+// are.
+void cutBackOpen(OpenFile& file) {
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  off_t length = lengthAtOpening(file, st.st_size);
+  if (length >= 0 && ::ftruncate(file.fd, length) == 0) file.written = 0;
+}
+
+// The same once the descriptor is gone: by name.
+void cutBackClosed(OpenFile& file) {
+  struct stat st {};
+  if (::stat(file.name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  off_t length = lengthAtOpening(file, st.st_size);
+  if (length >= 0) (void)::truncate(file.name.c_str(), length);
+}
+
 // What is still buffered reaches the file at the exit, as a C stream's
-// would; a failure there goes unreported, as it would there.
+// would; a failure there goes unreported, as it would there, but the file
+// is cut back to its length at the opening all the same.
 void flushAllAtExit() {
   for (OpenFile& file : files)
-    if (file.fd >= 0) flushPending(file);
+    if (file.fd >= 0 && flushPending(file) != 0) cutBackOpen(file);
 }
 
 // text with every "\n" as CR LF, appended to out.
@@ -93,7 +129,59 @@ void appendCrLf(std::string& out, std::string_view text) {
   out.append(text.data() + from, text.size() - from);
 }
 
+// An exclusive lock this process holds, on the file that had the name when
+// the lock was taken; the descriptor is kept open as long as the lock.
+struct HeldLock {
+  std::string name;
+  dev_t device = 0;
+  ino_t inode = 0;
+  int fd = -1;
+};
+std::vector<HeldLock> heldLocks;
+
 }  // namespace
+
+bool fileLockExclusive(std::string_view name, bool wait) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return true;
+  std::string path(name);
+  // Never emptied here; non-blocking so that a pipe does not wait for its
+  // other end.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return true;
+  // Only a regular file can get mixed blocks; a device such as /dev/null
+  // is shared by every run and stays unlocked.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return true;
+  }
+  // Locks of one process on one file, through two descriptors, would
+  // conflict: a lock held already counts as taken.
+  for (const HeldLock& held : heldLocks)
+    if (held.device == st.st_dev && held.inode == st.st_ino) {
+      ::close(fd);
+      return true;
+    }
+  int rc;
+  do rc = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+  while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const bool heldElsewhere = errno == EWOULDBLOCK;
+    ::close(fd);
+    return !heldElsewhere;
+  }
+  heldLocks.push_back({path, st.st_dev, st.st_ino, fd});
+  return true;
+}
+
+void fileUnlock(std::string_view name) {
+  for (size_t i = 0; i < heldLocks.size(); ++i)
+    if (heldLocks[i].name == name) {
+      ::close(heldLocks[i].fd);
+      heldLocks.erase(heldLocks.begin() + static_cast<long>(i));
+      return;
+    }
+}
 
 int fileOpen(std::string_view name, FileMode mode) {
   if (name.empty() || name.find('\0') != std::string_view::npos) return -1;
@@ -106,7 +194,13 @@ int fileOpen(std::string_view name, FileMode mode) {
     file.stream = std::fopen(file.name.c_str(), "rb");
     if (file.stream == nullptr) return -1;
   } else {
-    static const bool flushAtExit = [] { return std::atexit(flushAllAtExit) == 0; }();
+    // A write beyond the file size limit then fails with EFBIG and takes
+    // the write-failure path, instead of killing the process in the middle
+    // of a block.
+    static const bool flushAtExit = [] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      return std::atexit(flushAllAtExit) == 0;
+    }();
     (void)flushAtExit;
     const int how = O_WRONLY | O_CREAT | (mode == FileMode::write ? O_TRUNC : O_APPEND);
     file.fd = ::open(file.name.c_str(), how, 0666);
@@ -116,6 +210,8 @@ int fileOpen(std::string_view name, FileMode mode) {
   file.reading = mode == FileMode::read;
   file.ended = false;
   file.failed = false;
+  file.appending = mode == FileMode::append;
+  file.written = 0;
   return static_cast<int>(slot) + firstFileNo;
 }
 
@@ -138,6 +234,7 @@ void fileWrite(int fileNo, std::string_view text) {
     int errorCode = flushPending(file);
     if (errorCode != 0) {
       file.failed = true;
+      cutBackOpen(file);
       writeFailed(file, errorCode);
     }
   }
@@ -156,11 +253,13 @@ void fileClose(int fileNo) {
   const int fd = file.fd;
   int errorCode = flushPending(file);
   bool failed = file.failed || errorCode != 0;
+  if (failed) cutBackOpen(file);
   file.fd = -1;
   errno = 0;
   if (::close(fd) != 0) {
-    failed = true;
     errorCode = errno;
+    if (!failed) cutBackClosed(file);
+    failed = true;
   }
   if (failed) writeFailed(file, errorCode);
 }

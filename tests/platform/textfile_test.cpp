@@ -1,6 +1,8 @@
 // The text-file layer: CR LF line ends, the end-of-file character, file
 // numbers, and write failures that end the program naming the file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -148,6 +150,53 @@ TEST_F(TextFile, SameFileByDeviceAndInode) {
     for (const auto& [name, same] : cases) EXPECT_EQ(isSameFile(f, name), same) << name;
     fileClose(f);
   }
+}
+
+// Whether a descriptor of its own, as another run would open, can lock the
+// file now; it lets go again at once.
+bool othersCanLock(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  bool can = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (fd >= 0) close(fd);
+  return can;
+}
+
+// A lock held elsewhere refuses without touching the file; one taken here
+// is exclusive until let go, and counts as taken under any name of the file;
+// where no lock can be had, or for a device, the caller goes on without one.
+TEST_F(TextFile, ExclusiveLocks) {
+  std::string path = dir + "/locked.txt";
+  writeFileBytes(path, "earlier\r\n");
+  {
+    int other = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(fileLockExclusive(path, false));
+    close(other);
+  }
+  EXPECT_EQ(readFileBytes(path), "earlier\r\n");
+
+  EXPECT_TRUE(fileLockExclusive(path, false));
+  EXPECT_FALSE(othersCanLock(path));
+  EXPECT_TRUE(fileLockExclusive(dir + "/./locked.txt", false));
+  EXPECT_EQ(readFileBytes(path), "earlier\r\n");
+  fileUnlock(path);
+  EXPECT_TRUE(othersCanLock(path));
+
+  // A missing file is created empty; one that cannot be opened has no lock.
+  std::string fresh = dir + "/fresh.txt";
+  EXPECT_TRUE(fileLockExclusive(fresh, false));
+  EXPECT_EQ(readFileBytes(fresh), "");
+  EXPECT_FALSE(othersCanLock(fresh));
+  fileUnlock(fresh);
+  EXPECT_TRUE(fileLockExclusive(dir + "/missing/x.txt", false));
+  EXPECT_FALSE(fileExists(dir + "/missing"));
+  EXPECT_TRUE(fileLockExclusive("", false));
+
+  // A device is shared by every run and never locked.
+  int other = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_TRUE(fileLockExclusive("/dev/null", false));
+  close(other);
 }
 
 }  // namespace

@@ -35,9 +35,18 @@ RunResult runTavu(const std::string& dir, const std::string& stdinText,
 
 RunResult runProgram(const std::string& binary, const std::string& dir, const std::string& stdinText,
                      const std::vector<std::string>& args, int timeoutSeconds) {
-  RunResult result;
-  std::string inPath = dir + "/.stdin";
-  std::string outPath = dir + "/.stdout";
+  StartedProgram program = startProgram(binary, dir, stdinText, args);
+  return waitForProgram(program, timeoutSeconds);
+}
+
+StartedProgram startProgram(const std::string& binary, const std::string& dir,
+                            const std::string& stdinText, const std::vector<std::string>& args,
+                            const std::string& tag) {
+  StartedProgram program;
+  program.inPath = dir + "/.stdin" + tag;
+  program.outPath = dir + "/.stdout" + tag;
+  const std::string& inPath = program.inPath;
+  const std::string& outPath = program.outPath;
   writeFileBytes(inPath, stdinText);
   pid_t pid = fork();
   if (pid == 0) {
@@ -56,23 +65,34 @@ RunResult runProgram(const std::string& binary, const std::string& dir, const st
     execv(bin.c_str(), argv.data());
     _exit(127);
   }
+  program.pid = pid;
+  return program;
+}
+
+bool stillRunning(StartedProgram& program) {
+  if (!program.ended && waitpid(program.pid, &program.status, WNOHANG) == program.pid)
+    program.ended = true;
+  return !program.ended;
+}
+
+RunResult waitForProgram(StartedProgram& program, int timeoutSeconds) {
+  RunResult result;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-  int status = 0;
-  for (;;) {
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
+  while (stillRunning(program)) {
     if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      kill(program.pid, SIGKILL);
+      waitpid(program.pid, &program.status, 0);
+      program.ended = true;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  const int status = program.status;
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   else if (WIFSIGNALED(status)) result.exitStatus = 128 + WTERMSIG(status);
-  result.output = readFileBytes(outPath);
-  std::filesystem::remove(inPath);
-  std::filesystem::remove(outPath);
+  result.output = readFileBytes(program.outPath);
+  std::filesystem::remove(program.inPath);
+  std::filesystem::remove(program.outPath);
   return result;
 }
 

@@ -1,6 +1,8 @@
 // Runs the real tavu binary in a scratch directory for end-to-end tests.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,25 @@ std::string makeScratchDir(const std::string& name);
 // (then closed), killed after timeoutSeconds.
 RunResult runProgram(const std::string& binary, const std::string& dir, const std::string& stdinText,
                      const std::vector<std::string>& args = {}, int timeoutSeconds = 120);
+
+// A program started by startProgram and not yet waited for.
+struct StartedProgram {
+  pid_t pid = -1;
+  std::string inPath, outPath;  // its stdin and stdout files
+  bool ended = false;           // seen to end by stillRunning
+  int status = 0;               // its wait status once ended
+};
+
+// Starts a program as runProgram does, without waiting for it; the files
+// that feed its stdin and take its output are named after tag, so several
+// programs can run in one directory at once.
+StartedProgram startProgram(const std::string& binary, const std::string& dir,
+                            const std::string& stdinText, const std::vector<std::string>& args = {},
+                            const std::string& tag = "");
+// Whether the program is still running.
+bool stillRunning(StartedProgram& program);
+// Waits for the program's end, killing it after timeoutSeconds.
+RunResult waitForProgram(StartedProgram& program, int timeoutSeconds = 120);
 
 // Runs the tavu binary with dir as working directory, stdin fed from stdinText
 // (then closed), with a time limit in seconds after which it is killed.
