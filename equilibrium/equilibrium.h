@@ -62,7 +62,11 @@ MinimizeOutcome gibbsMinimizeGuarded(double T, double P, int nc, int ne, const V
 // when there is no minimum to find (a Gibbs energy or lnPhiv that is not
 // finite, a negative atom count or element total, nothing in the feed, an
 // element of the feed that no species can carry, species without atoms
-// that nothing bounds). converged: err <= tol.
+// that nothing bounds). The solve works in amounts scaled by a power of
+// two near the total of the element amounts, so that the mole fractions
+// and multipliers it finds do not depend on the feed's scale; err and
+// converged (err <= tol) are in gmol, so feeds whose balances round above
+// tol are not converged.
 struct RobustOutcome {
   Vector result;
   bool converged;

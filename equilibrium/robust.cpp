@@ -1,5 +1,6 @@
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "equilibrium/equilibrium.h"
@@ -35,8 +36,10 @@ struct Dual {
   std::vector<double> a;      // ns x m, row by row: atoms of the elements kept
   std::vector<double> c;      // ns: atoms per molecule over the elements kept (a_i . d)
   std::vector<double> g;      // ns: dGf0/Rgas/T + lnPhiv + ln P
-  std::vector<double> b;      // m: gmol of each element
+  std::vector<double> b;      // m: gmol of each element, divided by 2^scaleExp
   double B = 0;               // b . d
+  int scaleExp = 0;           // the totals' scale: amounts of the dual are in 2^scaleExp gmol
+  double lnScale = 0;         // ln 2^scaleExp
 };
 
 // The dual at one set of element potentials, moved along d onto the
@@ -48,7 +51,7 @@ struct Eval {
   std::vector<double> y;     // ns
   std::vector<double> w;     // m: atoms of each element per molecule of mixture
   double mbar = 0;           // atoms per molecule of mixture (w . d)
-  double lnN = 0, N = 0;     // total amount B / mbar, gmol
+  double lnN = 0, N = 0;     // total amount B / mbar, in the dual's scaled unit
   double H = 0;              // dual objective b . u
   std::vector<double> grad;  // m: b - N w, the element balances negated
   double gradNorm = 0;       // largest |grad_k|
@@ -212,7 +215,9 @@ std::vector<double> newtonStep(const Dual& d, const Eval& e, bool& limited) {
 
 // The point reported for the dual at e: amounts, multipliers and the mean
 // absolute residual of the equations of gibbsF, formed in its order of
-// operations, into result (nequil, Lambda, iter, err).
+// operations, into result (nequil, Lambda, iter, err). Returns the same
+// measure with the element balances in the dual's scaled unit, by which
+// the solve judges its own progress.
 //
 // The amount of a species that can form is N y_i. A species holding an
 // element missing from the feed gets the amount its equation gives with the
@@ -221,7 +226,7 @@ std::vector<double> newtonStep(const Dual& d, const Eval& e, bool& limited) {
 // with the logarithm the dual holds, and the amount is reported as the
 // nearest double, or as the smallest positive double where it would round
 // to 0.
-void report(const Dual& d, const Eval& e, double T, double P, int nc, int ne, const Vector& dGf0,
+double report(const Dual& d, const Eval& e, double T, double P, int nc, int ne, const Vector& dGf0,
             const Matrix& aik, const Vector& Ac, const Vector& lnPhiv,
             const std::vector<bool>& absent, const std::vector<double>& gAll, Vector& result) {
   result.assign(static_cast<size_t>(nc + ne + 2), 0.0);
@@ -229,8 +234,10 @@ void report(const Dual& d, const Eval& e, double T, double P, int nc, int ne, co
   double* Lambda = result.data() + nc;
   std::vector<double> lnn(nc);
 
+  // The total amount at the feed's own scale.
+  const double lnN = d.scaleExp == 0 ? e.lnN : e.lnN + d.lnScale;
   for (int k = 0; k < d.m; ++k) Lambda[d.elements[k]] = -e.u[k];
-  for (int j = 0; j < d.ns; ++j) lnn[d.species[j]] = e.lnN + e.lnY[j];
+  for (int j = 0; j < d.ns; ++j) lnn[d.species[j]] = lnN + e.lnY[j];
 
   // Multipliers of the elements missing from the feed: no smaller than 0,
   // large enough that every species holding one has at most negligibleAmount,
@@ -240,7 +247,7 @@ void report(const Dual& d, const Eval& e, double T, double P, int nc, int ne, co
   std::vector<double> lnRest(nc, 0.0);
   for (int i = 0; i < nc; ++i) {
     if (!absent[i]) continue;
-    double v = e.lnN - gAll[i];
+    double v = lnN - gAll[i];
     for (int k = 0; k < d.m; ++k) v -= aik[i][d.elements[k]] * Lambda[d.elements[k]];
     lnRest[i] = v;
   }
@@ -281,7 +288,7 @@ void report(const Dual& d, const Eval& e, double T, double P, int nc, int ne, co
   for (int i = 0; i < nc; ++i) ntot = ntot + nequil[i];
   const double lnNtot = std::log(ntot);
   const double lnP = std::log(P);
-  double sum = 0;
+  double sum = 0, scaledSum = 0;
   for (int i = 0; i < nc; ++i) {
     double v = dGf0[i] / Rgas;
     v = v / T;
@@ -291,13 +298,40 @@ void report(const Dual& d, const Eval& e, double T, double P, int nc, int ne, co
     v = v + lnP;
     for (int k = 0; k < ne; ++k) v = v + aik[i][k] * Lambda[k];
     sum = sum + std::fabs(v);
+    scaledSum = scaledSum + std::fabs(v);
   }
   for (int k = 0; k < ne; ++k) {
     double v = -Ac[k];
     for (int j = 0; j < nc; ++j) v = v + aik[j][k] * nequil[j];
     sum = sum + std::fabs(v);
+    scaledSum = scaledSum + std::ldexp(std::fabs(v), -d.scaleExp);
   }
   result[nc + ne + 1] = sum / (nc + ne);
+  return scaledSum / (nc + ne);
+}
+
+// The dual measures in the unit of its element totals: the line search
+// takes a rise of its objective within 1e-12 (1 + |objective|) as lost in
+// rounding, and the solve stops by the mean absolute residual of gibbsF,
+// whose element balances are in gmol. Both suit totals near 1 gmol, and
+// the solve is accurate unchanged for totals from 1/16 gmol to 2^30 gmol;
+// for those the unit stays 1 gmol (exponent 0) and every result is as it
+// would be without a unit. Any other total is brought into [1, 2) by a
+// power of two, 2^e gmol, which divides every total exactly, so that the
+// mole fractions and multipliers are found as accurately for a feed of
+// 1e-12 or 1e12 gmol as for one of 1 gmol. The reported err stays gibbsF's
+// measure in gmol: where the totals are so large that their balances
+// round above tol, the point is reported as not converged.
+int totalsScaleExponent(const Vector& Ac, int ne) {
+  double top = 0;
+  for (int k = 0; k < ne; ++k) top = std::fmax(top, Ac[k]);
+  if (!(top > 0)) return 0;
+  // The sum relative to the largest total, which cannot overflow.
+  const int topExp = std::ilogb(top);
+  double sum = 0;
+  for (int k = 0; k < ne; ++k) sum += std::ldexp(Ac[k], -topExp);
+  const int e = topExp + std::ilogb(sum);
+  return e >= -4 && e < 30 ? 0 : e;
 }
 
 // The elements of the feed, in order, whose columns of aik over the given
@@ -408,8 +442,10 @@ RobustOutcome gibbsMinimizeRobust(double T, double P, int nc, int ne, const Vect
       d.c[j] += d.a[j * d.m + k];
     }
   }
+  d.scaleExp = totalsScaleExponent(Ac, ne);
+  d.lnScale = d.scaleExp * std::numbers::ln2;
   for (int k = 0; k < d.m; ++k) {
-    d.b[k] = Ac[d.elements[k]];
+    d.b[k] = std::ldexp(Ac[d.elements[k]], -d.scaleExp);
     d.B += d.b[k];
   }
   {
@@ -450,16 +486,16 @@ RobustOutcome gibbsMinimizeRobust(double T, double P, int nc, int ne, const Vect
   }
 
   Vector best, now;
-  double prevErr = INFINITY;
+  double bestErr = NAN, prevErr = INFINITY;
   int iter = 0;
   Eval trial, spare;
   std::vector<double> next(d.m);
   for (;;) {
-    report(d, cur, T, P, nc, ne, dGf0, aik, Ac, lnPhiv, absent, gAll, now);
-    const double err = now[nc + ne + 1];
-    if (best.empty() || err < best[nc + ne + 1] ||
-        (std::isnan(best[nc + ne + 1]) && !std::isnan(err)))
+    const double err = report(d, cur, T, P, nc, ne, dGf0, aik, Ac, lnPhiv, absent, gAll, now);
+    if (best.empty() || err < bestErr || (std::isnan(bestErr) && !std::isnan(err))) {
       best = now;
+      bestErr = err;
+    }
     // Converged once within tol after at least one step, and polished
     // until a step no longer gains a factor of 10.
     if (iter >= 1 && err <= tol && (err <= 1e-4 * tol || !(err < 0.1 * prevErr))) break;

@@ -4,8 +4,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "platform/format.h"
 #include "problems.h"
 
 namespace {
@@ -184,6 +186,48 @@ TEST(RobustSolve, ProblemsWithoutAMinimumGiveNoResult) {
   GridProblem empty = p;
   empty.Ae = Vector(p.ne, 0.0);
   EXPECT_TRUE(robust(empty).result.empty());
+}
+
+// The feed's scale changes the amounts, not the mole fractions or the
+// multipliers: the same problem with every element total multiplied by
+// 1e-200 to 1e300 is solved to the same point. Where the element balances
+// can round within tol (up to some 1e6 gmol) the solve converges; beyond,
+// err, in gmol, stays above tol although the point is found as well.
+TEST(RobustSolve, TheFeedsScaleDoesNotMatter) {
+  struct Case {
+    std::vector<int> icomp;
+    Vector feed;
+    double T, Pbar;
+  };
+  const std::vector<Case> cases = {
+      {methaneSteam, methaneSteamFeed, 500, 10},
+      {eighteenSpecies, eighteenSpeciesFeed, 700, 10},
+      {air, airFeed, 1500, 1},
+  };
+  // From 1e-200 up, even the trace species keep amounts in the normal
+  // range of doubles, with every digit.
+  const std::vector<double> scales = {1e-200, 1e-100, 1e-12, 1e-8, 1e-6,  1e-4,  0.01, 1e2,
+                                      1e4,    1e6,    1e8,   1e12, 1e100, 1e200, 1e300};
+  for (const Case& c : cases) {
+    GridProblem unit = tableProblem(c.icomp, c.feed, c.T, c.Pbar);
+    RobustOutcome ref = robust(unit);
+    expectSolved(unit, ref);
+    const Vector y0 = moleFractions(unit, ref.result);
+    for (double scale : scales) {
+      GridProblem p = unit;
+      for (double& a : p.Ae) a *= scale;
+      SCOPED_TRACE(where(p) + formatText(" feed times %g", {scale}));
+      RobustOutcome o = robust(p);
+      ASSERT_EQ(o.result.size(), static_cast<size_t>(p.nc + p.ne + 2));
+      EXPECT_EQ(o.converged, scale <= 1e6);
+      EXPECT_EQ(o.converged, errOf(p, o.result) <= tol);
+      const Vector y = moleFractions(p, o.result);
+      for (int i = 0; i < p.nc; ++i) EXPECT_NEAR(y[i] / y0[i], 1, 1e-12) << "species " << i + 1;
+      for (int k = 0; k < p.ne; ++k)
+        EXPECT_NEAR(o.result[p.nc + k], ref.result[unit.nc + k], 1e-12 * (1 + std::fabs(ref.result[unit.nc + k])))
+            << "element " << k + 1;
+    }
+  }
 }
 
 // With no iterations allowed the start is reported as it is, not converged.
