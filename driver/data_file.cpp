@@ -52,6 +52,12 @@ void skipLabelLine(int dataFileNo, const char* what) {
     fatalError(formatText("the label line before %s in the data file is longer than 1 MiB", {what}));
 }
 
+// A grid count that is not finite would never end the grid's loop.
+void refuseEndlessCount(double count, const char* name, const char* what) {
+  if (!std::isfinite(count))
+    fatalError(formatText("%s=%g in the data file is not a finite number of %s", {name, count, what}));
+}
+
 // Copies one title line unchanged into the results file.
 void copyTitleLine(int dataFileNo, int resultsFileNo, int titleNo) {
   bool tooLong = false;
@@ -78,12 +84,14 @@ DataFileValues readDataFile(int dataFileNo, int resultsFileNo) {
   v.Pinit = readNumberValue(dataFileNo, "Pinit");
   v.Pinc = readNumberValue(dataFileNo, "Pinc");
   fileWrite(resultsFileNo, formatText("nP=%d, Pinit=%g bar, Pinc=%g\n", {v.nP, v.Pinit, v.Pinc}));
+  refuseEndlessCount(v.nP, "nP", "pressures");
 
   skipLabelLine(dataFileNo, "nT, Tinit and Tinc");
   v.nT = std::trunc(readNumberValue(dataFileNo, "nT"));
   v.Tinit = readNumberValue(dataFileNo, "Tinit");
   v.Tinc = readNumberValue(dataFileNo, "Tinc");
   fileWrite(resultsFileNo, formatText("nT=%d, Tinit=%g, Tinc=%g\n", {v.nT, v.Tinit, v.Tinc}));
+  refuseEndlessCount(v.nT, "nT", "temperatures");
 
   skipLabelLine(dataFileNo, "nc");
   double nc = std::trunc(readNumberValue(dataFileNo, "nc"));

@@ -38,9 +38,9 @@ struct DataFileValues {
 // value groups after their label lines, each echoed into the results file as
 // it is read. Refuses through the fatal-error path a data file that ends
 // before its second title line, a title or label line longer than 1 MiB, a
-// list or quoted text where a number is expected, nc < 0, nc above
-// maxComponents, a compound number outside 1 to 618 and nc = 0, leaving the
-// lines written before the refusal in the file.
+// list or quoted text where a number is expected, nP or nT that is not
+// finite, nc < 0, nc above maxComponents, a compound number outside 1 to 618
+// and nc = 0, leaving the lines written before the refusal in the file.
 DataFileValues readDataFile(int dataFileNo, int resultsFileNo);
 
 // The elements present and the element balances of the components.
@@ -115,13 +115,17 @@ void appendToFile(const std::string& fileName, std::string_view text);
 // For the ideal-gas model and then the corresponding-states model: the
 // model's heading, then one block per grid point (pressures outer,
 // temperatures inner), each appended to the results file in its own opening.
+// A point whose solve ends with err above tol or not a number ends the run
+// through the fatal-error path before its block is written.
 void runGrid(const DataFileValues& values, const ElementSetup& setup,
              const std::string& resultsFileName);
 
 // Everything after the two prompts: a results file that is the data file
 // refused, else the results file created empty, the header appended, the
 // data file (open for reading) read and echoed, parts C to G, and the grid
-// of both models.
+// of both models. A feed with an element total that is negative or not
+// finite, or with every total 0, is refused after parts C to G, before the
+// grid.
 void runCalculation(int dataFileNo, const std::string& resultsFileName);
 
 // The whole main program, from its start lines to the exit with status 0.

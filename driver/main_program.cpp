@@ -33,6 +33,36 @@ void lockResultsFile(const std::string& resultsFileName) {
 
 int rowOf(double icomp) { return static_cast<int>(std::trunc(icomp)); }
 
+const char* modelName(int model) {
+  return model == 1 ? "ideal gas" : "corresponding states";
+}
+
+// Why a grid point has no equilibrium to report: the point, the model and
+// the error measure of the solve, which is above tol or not a number.
+std::string noEquilibriumMessage(int model, double T, double P, double err) {
+  std::string message = formatText("no equilibrium found at T=%g K, P=%g bar in the %s model: ",
+                                   {T, P, modelName(model)});
+  message += std::isnan(err) ? formatText("L1norm(f)=%g is not a number", {err})
+                             : formatText("L1norm(f)=%g is above %g", {err, tol});
+  if (!std::isfinite(P)) message += " (the pressure of the point is not a finite number)";
+  if (!std::isfinite(T)) message += " (the temperature of the point is not a finite number)";
+  return message;
+}
+
+// An element total that is negative or not finite, or a feed without any
+// matter, leaves the grid nothing to balance: refused before its first point.
+void refuseUnsolvableFeed(const ElementSetup& s) {
+  bool anything = false;
+  for (int k = 0; k < s.nelem; ++k) {
+    if (!(s.Ae[k] >= 0) || !std::isfinite(s.Ae[k]))
+      fatalError(formatText("the feed gives element %s a total of %g gmol (Ae[%d]): an element "
+                            "total must be finite and not negative",
+                            {s.symbol[k], s.Ae[k], k + 1}));
+    if (s.Ae[k] != 0) anything = true;
+  }
+  if (!anything) fatalError("the feed holds nothing: every element total Ae[k] is 0 gmol");
+}
+
 const char* modelHeading(int model) {
   return model == 1 ? "Ideal gas assumption-gas phase fugacities of unity\n"
                     : "Ideal gas solution-gas phase fugacity from corresponding states correlation\n";
@@ -263,6 +293,10 @@ void runGrid(const DataFileValues& values, const ElementSetup& s,
 
         Vector result = solveGridPoint(T, p.Patm, nc, s.ne, p.dGf0, s.solverAik, s.solverAe,
                                        p.nequil, p.lnPhiv, tol, maxiter);
+        // A point the solve did not bring within tol ends the run; its block
+        // is not written, the blocks before it stay.
+        const double err = result[n + static_cast<size_t>(s.ne) + 1];
+        if (!(err <= tol)) fatalError(noEquilibriumMessage(model, T, p.P, err));
 
         double total = 0.0;
         for (size_t i = 0; i < n; ++i) {
@@ -271,7 +305,7 @@ void runGrid(const DataFileValues& values, const ElementSetup& s,
         }
         for (size_t i = 0; i < n; ++i) p.y[i] = checkedDiv(p.nequil[i], total);
         p.iter = std::trunc(result[n + static_cast<size_t>(s.ne)]);
-        p.err = result[n + static_cast<size_t>(s.ne) + 1];
+        p.err = err;
         for (int k = 0; k < s.nelem; ++k)
           p.Lambda[k] =
               s.lambdaFrom[k] < 0 ? 0.0 : result[n + static_cast<size_t>(s.lambdaFrom[k])];
@@ -311,6 +345,7 @@ void runCalculation(int dataFileNo, const std::string& resultsFileName) {
   ElementSetup setup = formElements(values);
   writeElementsAndProperties(resultsFileNo, values, setup);
   fileClose(resultsFileNo);
+  refuseUnsolvableFeed(setup);
 
   // 12. Both fugacity models over the grid.
   runGrid(values, setup, resultsFileName);

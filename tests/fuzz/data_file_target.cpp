@@ -37,6 +37,7 @@ void removeScratch() {
 // What the grid calculation and the listings index with: checked after
 // every read that was not refused.
 void checkHandedOn(const DataFileValues& v, const ElementSetup& s) {
+  if (!std::isfinite(v.nP) || !std::isfinite(v.nT)) broken("a grid count that is not finite");
   if (v.nc < 1 || v.nc > maxComponents) broken("nc outside 1 to maxComponents");
   size_t nc = static_cast<size_t>(v.nc);
   if (v.icomp.size() != nc || v.feed.size() != nc) broken("icomp or feed not of nc entries");
