@@ -55,7 +55,8 @@ void skipLabelLine(int dataFileNo, const char* what) {
 // A grid count that is not finite would never end the grid's loop.
 void refuseEndlessCount(double count, const char* name, const char* what) {
   if (!std::isfinite(count))
-    fatalError(formatText("%s=%g in the data file is not a finite number of %s", {name, count, what}));
+    fatalError(
+        formatText("%s=%g in the data file is not a finite number of %s", {name, count, what}));
 }
 
 // Copies one title line unchanged into the results file.

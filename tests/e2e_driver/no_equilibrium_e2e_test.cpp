@@ -53,8 +53,8 @@ void expectEndBeforeThePoint(const Case& c) {
     ASSERT_EQ(message.rfind(c.messageStart, 0), 0u) << message;
     ASSERT_GT(message.size(), c.messageStart.size() + c.messageEnd.size()) << message;
     EXPECT_EQ(message.substr(message.size() - c.messageEnd.size()), c.messageEnd) << message;
-    std::string value = message.substr(c.messageStart.size(),
-                                       message.size() - c.messageStart.size() - c.messageEnd.size());
+    const size_t valueLength = message.size() - c.messageStart.size() - c.messageEnd.size();
+    std::string value = message.substr(c.messageStart.size(), valueLength);
     EXPECT_GT(std::strtod(value.c_str(), nullptr), 1e-08) << message;
   }
 
@@ -106,7 +106,8 @@ TEST(NoEquilibrium, TheRunEndsBeforeThePointWithAMessage) {
        "no equilibrium found at T=0.001 K, P=1 bar in the corresponding states model: "
        "L1norm(f)=",
        " is above 1e-008",
-       {"T=0.001 K, -273.149 C, P=1 bar, 0.986923 atm", "T=1000 K, 726.85 C, P=1 bar, 0.986923 atm"},
+       {"T=0.001 K, -273.149 C, P=1 bar, 0.986923 atm",
+        "T=1000 K, 726.85 C, P=1 bar, 0.986923 atm"},
        model2},
       {"pressure-1e300-corresponding-states", "1 1e300 0", "2 1000 100", "5", methaneSteam,
        "2 3 0 0 0",

@@ -28,15 +28,17 @@ void expectSolved(const GridProblem& p, const RobustOutcome& o) {
   EXPECT_LE(worstBalance(p, o.result), 1e-10) << where(p);
 }
 
+// A problem of the main calculation: components, feed, T in K, P in bar.
+struct Case {
+  std::vector<int> icomp;
+  Vector feed;
+  double T, Pbar;
+};
+
 // Where the damped Newton iteration converges, both solve the same
 // equations: the amounts agree to the accuracy tol allows, the multipliers
 // too, and both residuals are gibbsF's.
 TEST(RobustSolve, AgreesWithConvergedDampedNewtonSolves) {
-  struct Case {
-    std::vector<int> icomp;
-    Vector feed;
-    double T, Pbar;
-  };
   const std::vector<Case> cases = {
       {methaneSteam, methaneSteamFeed, 1000, 1},
       {methaneSteam, methaneSteamFeed, 800, 10},
@@ -194,11 +196,6 @@ TEST(RobustSolve, ProblemsWithoutAMinimumGiveNoResult) {
 // can round within tol (up to some 1e6 gmol) the solve converges; beyond,
 // err, in gmol, stays above tol although the point is found as well.
 TEST(RobustSolve, TheFeedsScaleDoesNotMatter) {
-  struct Case {
-    std::vector<int> icomp;
-    Vector feed;
-    double T, Pbar;
-  };
   const std::vector<Case> cases = {
       {methaneSteam, methaneSteamFeed, 500, 10},
       {eighteenSpecies, eighteenSpeciesFeed, 700, 10},
@@ -223,9 +220,11 @@ TEST(RobustSolve, TheFeedsScaleDoesNotMatter) {
       EXPECT_EQ(o.converged, errOf(p, o.result) <= tol);
       const Vector y = moleFractions(p, o.result);
       for (int i = 0; i < p.nc; ++i) EXPECT_NEAR(y[i] / y0[i], 1, 1e-12) << "species " << i + 1;
-      for (int k = 0; k < p.ne; ++k)
-        EXPECT_NEAR(o.result[p.nc + k], ref.result[unit.nc + k], 1e-12 * (1 + std::fabs(ref.result[unit.nc + k])))
+      for (int k = 0; k < p.ne; ++k) {
+        const double Lambda0 = ref.result[p.nc + k];
+        EXPECT_NEAR(o.result[p.nc + k], Lambda0, 1e-12 * (1 + std::fabs(Lambda0)))
             << "element " << k + 1;
+      }
     }
   }
 }
