@@ -21,8 +21,11 @@ const std::string lastHeatCapacityLine = "5, 75, 27.14, 0.009274, -1.381e-005, 7
 struct Case {
   const char* name;
   std::string pressures, temperatures, nc, icomp, feed;
-  std::string messageStart;  // the message, or its start where L1norm(f) follows
-  std::string messageEnd;    // what follows the value of L1norm(f); empty when none
+  // The message, or its start and its end around the value of L1norm(f),
+  // which must be above 1e-08 or not a number (of either sign: which one a
+  // not-a-number carries through the arithmetic is not fixed).
+  std::string messageStart;
+  std::string messageEnd;  // empty when the message is given whole
   std::vector<std::string> headings;  // the first line of every block written
   std::string lastLine;               // "" where the file ends with a whole block
 };
@@ -55,7 +58,7 @@ void expectEndBeforeThePoint(const Case& c) {
     EXPECT_EQ(message.substr(message.size() - c.messageEnd.size()), c.messageEnd) << message;
     const size_t valueLength = message.size() - c.messageStart.size() - c.messageEnd.size();
     std::string value = message.substr(c.messageStart.size(), valueLength);
-    EXPECT_GT(std::strtod(value.c_str(), nullptr), 1e-08) << message;
+    EXPECT_FALSE(std::strtod(value.c_str(), nullptr) <= 1e-08) << message;
   }
 
   std::vector<std::string> lines = crLfLines(r.results);
@@ -95,9 +98,8 @@ TEST(NoEquilibrium, TheRunEndsBeforeThePointWithAMessage) {
        "no equilibrium found at T=1000 K, P=1 bar in the ideal gas model: L1norm(f)=",
        " is above 1e-008", {}, model1},
       {"pressure-step-1e99999", "2 1 1e99999", "1 1000 0", "5", methaneSteam, "2 3 0 0 0",
-       "no equilibrium found at T=1000 K, P=-nan bar in the ideal gas model: L1norm(f)=-nan is "
-       "not a number (the pressure of the point is not a finite number)",
-       "", {}, model1},
+       "no equilibrium found at T=1000 K, P=-nan bar in the ideal gas model: L1norm(f)=",
+       " is not a number (the pressure of the point is not a finite number)", {}, model1},
       {"temperature-1e6", "1 1 0", "2 1000 999000", "5", methaneSteam, "2 3 0 0 0",
        "no equilibrium found at T=1e+006 K, P=1 bar in the ideal gas model: L1norm(f)=",
        " is above 1e-008", {"T=1000 K, 726.85 C, P=1 bar, 0.986923 atm"}, ""},
