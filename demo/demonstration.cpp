@@ -116,8 +116,9 @@ void appendGibbsLines(std::string& out) {
   for (int i = 0; i < nc; ++i) appendFormat(out, "%s, dGf=%g\n", {speciesFormula[i], dGf[i]});
 }
 
-// Writes one block of text to "TavuRxnEq.txt", opening and closing the file
-// around it as the block requires.
+// Writes one block of text to "TavuRxnEq.txt", opening the file before it
+// and closing it after it as the block requires. A block is on disk once the
+// file is closed after it, so a run that stops later keeps it.
 void writeBlock(Opening opening, const std::string& text, Closing closing = Closing::close) {
   if (opening == Opening::emptying) demoFileNo = fileOpen(demoFileName, FileMode::write);
   if (opening == Opening::appending) demoFileNo = fileOpen(demoFileName, FileMode::append);
