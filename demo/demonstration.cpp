@@ -35,6 +35,12 @@ constexpr double appendixP = 0.9868421052631579;
 // stage leaves it open and the second goes on writing with it.
 int demoFileNo = -1;
 
+// How a block meets the file: after an opening that empties it, after an
+// opening for appending, or in the opening that is still in use; and whether
+// the file is closed after the block or left open for the next one.
+enum class Opening { emptying, appending, stillOpen };
+enum class Closing { close, leaveOpen };
+
 // State of the demonstration, shared by its two stages.
 double TK = 0.0;
 std::array<const char*, nc> speciesFormula{};
@@ -42,6 +48,9 @@ Vector Tcrit(nc), Pcrit(nc), accfact(nc), dGf(nc);
 Matrix aik(nc, Vector(ne));
 Vector feed(nc), Ac(ne);
 Vector nequil(nc);
+// The correlation's results per species. Its intermediate terms B0 and B1
+// are held as lists beside Tr, Pr and lnPhiv, so that the state keeps every
+// result of the correlation, though no line of the file prints them.
 Vector Tr(nc), Pr(nc), B0(nc), B1(nc), lnPhiv(nc);
 Vector Lambda(ne), y(nc);
 int iterations = 0;
@@ -107,9 +116,15 @@ void appendGibbsLines(std::string& out) {
   for (int i = 0; i < nc; ++i) appendFormat(out, "%s, dGf=%g\n", {speciesFormula[i], dGf[i]});
 }
 
-void openForAppending() { demoFileNo = fileOpen(demoFileName, FileMode::append); }
-
-void closeFile() { fileClose(demoFileNo); }
+// Writes one block of text to "TavuRxnEq.txt", opening the file before it
+// and closing it after it as the block requires. A block is on disk once the
+// file is closed after it, so a run that stops later keeps it.
+void writeBlock(Opening opening, const std::string& text, Closing closing = Closing::close) {
+  if (opening == Opening::emptying) demoFileNo = fileOpen(demoFileName, FileMode::write);
+  if (opening == Opening::appending) demoFileNo = fileOpen(demoFileName, FileMode::append);
+  fileWrite(demoFileNo, text);
+  if (closing == Closing::close) fileClose(demoFileNo);
+}
 
 }  // namespace
 
@@ -155,9 +170,7 @@ void startDemonstration() {
   // these: the file is held locked from here to the sweep's last block, and
   // a run that finds it locked waits its turn.
   fileLockExclusive(demoFileName, true);
-  demoFileNo = fileOpen(demoFileName, FileMode::write);
-  fileWrite(demoFileNo, out);
-  closeFile();
+  writeBlock(Opening::emptying, out);
 
   // Ideal gas, from one gmol of every species.
   solve(Vector(nc, 0.0));
@@ -167,9 +180,7 @@ void startDemonstration() {
   appendFractionLines(out);
   appendMultiplierLines(out);
   out += "\n";
-  openForAppending();
-  fileWrite(demoFileNo, out);
-  closeFile();
+  writeBlock(Opening::appending, out);
 
   // Ideal-gas solution, from the ideal-gas result. The block ends without a
   // blank line.
@@ -180,9 +191,7 @@ void startDemonstration() {
   appendFormat(out, "iterations=%d, maxiter=%d\n", {iterations, maxiter});
   appendFractionLines(out);
   appendMultiplierLines(out);
-  openForAppending();
-  fileWrite(demoFileNo, out);
-  closeFile();
+  writeBlock(Opening::appending, out);
 
   // Appendix data set at 1000 K, Pcrit in bar. Every dGf, hydrogen's too,
   // comes from dGf0atTK: the values share one convention, and replacing one
@@ -204,9 +213,7 @@ void startDemonstration() {
   out += "\n\n\n\n\n";
   out += "Properties from PG&L 4th ed, Appendix A\n";
   appendPropertyLines(out);
-  openForAppending();
-  fileWrite(demoFileNo, out);
-  closeFile();
+  writeBlock(Opening::appending, out);
 
   // Ideal gas with the appendix data; its block is written by the second
   // stage, right after the reduced-property lines.
@@ -215,8 +222,7 @@ void startDemonstration() {
 
   out.clear();
   appendReducedLines(out);
-  openForAppending();
-  fileWrite(demoFileNo, out);
+  writeBlock(Opening::appending, out, Closing::leaveOpen);
 }
 
 void finishDemonstration() {
@@ -230,8 +236,7 @@ void finishDemonstration() {
   appendMultiplierLines(out);
   out += "\n";
   out += "\n";
-  fileWrite(demoFileNo, out);
-  closeFile();
+  writeBlock(Opening::stillOpen, out);
 
   // Ideal-gas solution with the appendix data, from the ideal-gas result.
   solve(lnPhiv);
@@ -243,8 +248,7 @@ void finishDemonstration() {
   appendFugacityLines(out);
   appendMultiplierLines(out);
   out += "\n\n";
-  openForAppending();
-  fileWrite(demoFileNo, out);
+  writeBlock(Opening::appending, out, Closing::leaveOpen);
 
   // Gibbs energies at 298.15 K, in the same opening.
   TK = 273.15 + 25.0;
@@ -257,8 +261,7 @@ void finishDemonstration() {
   out += "Example 9-15, Aldane and Corvell ,'Intro to CHEN Thermodynamics, 3rd 3d', 1975 pp. 426\n";
   out += "CH4, H2O, CO, CO2, H2\n";
   out += "Calculate equilibrium from 500 to 1000K\n";
-  fileWrite(demoFileNo, out);
-  closeFile();
+  writeBlock(Opening::stillOpen, out);
 
   // Sweep 500 K to 1000 K, each temperature from one gmol of every species.
   for (int J = 1; J <= 6; ++J) {
@@ -275,9 +278,7 @@ void finishDemonstration() {
     appendFugacityLines(out);
     appendMultiplierLines(out);
     out += "\n";
-    openForAppending();
-    fileWrite(demoFileNo, out);
-    closeFile();
+    writeBlock(Opening::appending, out);
   }
   fileUnlock(demoFileName);
 }

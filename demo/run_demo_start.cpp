@@ -1,3 +1,5 @@
+// The demonstration's start-up stage: the matrix module's banner, the gas
+// constant, the first part of the demonstration and the hand-over to the driver.
 #include "demo/demo.h"
 #include "demo/demonstration.h"
 #include "equilibrium/equilibrium.h"
