@@ -27,9 +27,17 @@ namespace {
 struct Reader {
   int fileNo;
   int c;
+  long items = 0;  // list entries and text characters held by the value so far
 };
 
 void advance(Reader& r) { r.c = fileReadChar(r.fileNo); }
+
+// One more entry or character for the value being read, within its bound.
+void holdItem(Reader& r, const char* what) {
+  if (++r.items > maxValueItems)
+    fatalError(formatText("%s in the data file holds more than %d list entries and text characters",
+                          {what, maxValueItems}));
+}
 
 // Position of c in set, or -1 (also for the end of input).
 int indexIn(const std::string& set, int c) {
@@ -147,6 +155,7 @@ ValueRead readText(Reader& r) {
       code = escapedCode(r.c);
       if (code < 0) return failed(1);
     }
+    holdItem(r, "a quoted text");
     text.items.push_back(Nested::of(code));
     advance(r);
   }
@@ -182,6 +191,7 @@ ValueRead readList(Reader& r, int depth) {
   for (;;) {
     ValueRead item = readAny(r, depth);
     if (item.readStatus != 0) return failed(item.readStatus);
+    holdItem(r, "a list");
     list.items.push_back(std::move(item.value));
     skipBlanks(r);
     if (r.c == ',') {

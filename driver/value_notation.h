@@ -35,6 +35,12 @@ struct ValueRead {
 // program with a message instead of exhausting the stack.
 constexpr int maxListDepth = 1000;
 
+// Most list entries and text characters that one value may hold, all its
+// nested lists and texts together; a larger value ends the program with a
+// message instead of growing without bound (a quoted text whose line never
+// ends, say).
+constexpr long maxValueItems = 1L << 20;
+
 // Reads one value from the open file fileNo (platform/textfile.h), plus the
 // one character after it.
 ValueRead readValue(int fileNo);

@@ -138,4 +138,44 @@ TEST_F(ReadValue, ListsNestUpToTheDepthLimit) {
   EXPECT_EQ(message, "a list in the data file is nested more than 1000 levels deep");
 }
 
+// A list or quoted text may hold up to maxValueItems entries and characters
+// in all, its nested values included; one more is refused before it is
+// held, so a value that never ends cannot fill the memory.
+TEST_F(ReadValue, AValueHoldsABoundedNumberOfItems) {
+  const size_t bound = static_cast<size_t>(maxValueItems);
+  struct Case {
+    std::string input;
+    std::string message;  // empty: read whole
+  };
+  // {0,0,...,0} with n entries.
+  auto zeros = [](size_t n) {
+    std::string list(2 * n + 1, ',');
+    list.front() = '{';
+    list.back() = '}';
+    for (size_t i = 1; i < list.size(); i += 2) list[i] = '0';
+    return list;
+  };
+  const std::vector<Case> cases = {
+      {'"' + std::string(bound, 'a') + '"', ""},
+      {'"' + std::string(bound + 1, 'a') + '"',
+       "a quoted text in the data file holds more than 1048576 list entries and text characters"},
+      {'"' + std::string(bound + 1, 'a'), "a quoted text in the data file holds more than 1048576 "
+                                          "list entries and text characters"},
+      {"{\"" + std::string(bound - 1, 'a') + "\"}", ""},
+      {"{\"" + std::string(bound, 'a') + "\"}",
+       "a list in the data file holds more than 1048576 list entries and text characters"},
+      {zeros(bound), ""},
+      {zeros(bound + 1),
+       "a list in the data file holds more than 1048576 list entries and text characters"},
+  };
+  std::string path = dir + "/items.txt";
+  for (const Case& c : cases) {
+    writeFileBytes(path, c.input);
+    int f = fileOpen(path, FileMode::read);
+    std::string message = fatalMessageOf([&] { readValue(f); }, "");
+    fileClose(f);
+    EXPECT_EQ(message, c.message) << c.input.substr(0, 3) << "... of " << c.input.size() << " bytes";
+  }
+}
+
 }  // namespace
