@@ -1,23 +1,14 @@
+// The data file: its two title lines, its five value groups after their
+// label lines, each echoed into the results file as it is read.
 #include <cmath>
 #include <optional>
 
 #include "driver/driver.h"
 #include "driver/value_notation.h"
 #include "elemmkup/elemmkup.h"
-#include "platform/console.h"
 #include "platform/fatal.h"
 #include "platform/format.h"
 #include "platform/textfile.h"
-
-std::string promptForLine(std::string_view prompt) {
-  consoleWrite(prompt);
-  std::string line = consoleReadLine();
-  // The Enter that ended the line was not echoed.
-  consoleWrite("\n");
-  // The last character goes, whatever it is: normally the line end.
-  if (!line.empty()) line.pop_back();
-  return line;
-}
 
 namespace {
 

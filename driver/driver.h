@@ -4,6 +4,7 @@
 // a fuzz target or a benchmark can call them in-process.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +16,13 @@
 // element matrix and the solver's Jacobian of bounded size.
 constexpr int maxComponents = 618;
 
+// The row of the compound tables that compound number icomp names: icomp
+// truncated toward zero.
+inline int rowOf(double icomp) { return static_cast<int>(std::trunc(icomp)); }
+
 // The program header, 16 texts: toFile 0 writes the console form; any other
 // value appends the file form to the file fileName and closes it. Returns 0.
 int writeReportHeader(int toFile, const std::string& fileName);
-
-// Writes prompt to the console, reads one typed line, writes "\n" and
-// returns the line without its last character (normally its line end).
-std::string promptForLine(std::string_view prompt);
 
 // The values of the data file, in reading order. nP, nT and nc are whole
 // numbers (truncated toward zero); icomp and feed hold the values as read.
@@ -76,9 +77,10 @@ ElementSetup formElements(const DataFileValues& values);
 // are linearly independent of the columns kept before them; exact.
 std::vector<int> independentColumns(const Matrix& aik, int ncols);
 
-// Parts C to G of the results file into the open file resultsFileNo: the
-// elements present, aik, the element totals, the property and heat-capacity
-// listings. The caller closes the file.
+// The listings that follow the input echo in the results file, written into
+// the open file resultsFileNo: the element listing (the elements present),
+// the element matrix aik, the element totals Ae, the property listing and
+// the heat-capacity listing. The caller closes the file.
 void writeElementsAndProperties(int resultsFileNo, const DataFileValues& values,
                                 const ElementSetup& setup);
 
@@ -104,8 +106,9 @@ struct BlockPieces {
 };
 BlockPieces blockPiecesFor(const std::vector<const char*>& molformula, const ElementSetup& setup);
 
-// Part I of the results file for one point, appended to out: the point's
-// line, iterations and error, the species lines and the element lines.
+// The point block of the results file for one grid point, appended to out:
+// the point's line, iterations and error, the species lines and the element
+// lines, then a blank line.
 void appendPointBlock(std::string& out, const PointValues& point, BlockPieces& pieces);
 
 // Appends text to the file fileName in an opening of its own, closed again
@@ -122,11 +125,16 @@ void runGrid(const DataFileValues& values, const ElementSetup& setup,
 
 // Everything after the two prompts: a results file that is the data file
 // refused, else the results file created empty, the header appended, the
-// data file (open for reading) read and echoed, parts C to G, and the grid
-// of both models. A feed with an element total that is negative or not
-// finite, or with every total 0, is refused after parts C to G, before the
-// grid.
+// data file (open for reading) read and echoed, the element, property and
+// heat-capacity listings, and the grid of both models. A results file locked
+// by another run is refused before it is touched. A feed with an element
+// total that is negative or not finite, or with every total 0, is refused
+// after the listings, before the grid.
 void runCalculation(int dataFileNo, const std::string& resultsFileName);
+
+// Writes prompt to the console, reads one typed line, writes "\n" and
+// returns the line without its last character (normally its line end).
+std::string promptForLine(std::string_view prompt);
 
 // The whole main program, from its start lines to the exit with status 0.
 [[noreturn]] void runMainProgram();

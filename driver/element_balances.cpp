@@ -1,6 +1,10 @@
+// The element balances of a run: the elements present, the element matrix
+// aik, the feed's element totals Ae and the independent balances the solver gets.
+#include <array>
 #include <utility>
 
 #include "driver/driver.h"
+#include "elemmkup/elemmkup.h"
 #include "platform/fatal.h"
 
 namespace {
@@ -79,4 +83,67 @@ std::vector<int> independentColumns(const Matrix& aik, int ncols) {
     ++r;
   }
   return kept;
+}
+
+ElementSetup formElements(const DataFileValues& values) {
+  ElementSetup s;
+  const int nc = values.nc;
+
+  // Elements present, flagged by element number.
+  std::array<int, elementCountInTable + 1> elementPresent{};
+  for (int i = 0; i < nc; ++i) {
+    const MakeupRow& row = makeupRow(rowOf(values.icomp[i]));
+    for (int j = 0; j < row.elementCount; ++j) elementPresent[row.atomCounts[j].elementNo] = 1;
+  }
+  for (int e = 1; e <= elementCountInTable; ++e) {
+    if (elementPresent[e] != 1) continue;
+    s.elementNo.push_back(e);
+    s.symbol.push_back(elementRow(e).symbol);
+  }
+  s.nelem = static_cast<int>(s.elementNo.size());
+
+  // aik[i][k]: atoms of element k in one molecule of component i.
+  s.aik.assign(static_cast<size_t>(nc), Vector(static_cast<size_t>(s.nelem), 0.0));
+  for (int i = 0; i < nc; ++i) {
+    const MakeupRow& row = makeupRow(rowOf(values.icomp[i]));
+    for (int j = 0; j < row.elementCount; ++j)
+      for (int k = 0; k < s.nelem; ++k)
+        if (s.elementNo[k] == row.atomCounts[j].elementNo) s.aik[i][k] = row.atomCounts[j].count;
+  }
+
+  // One component, or components of one make-up (isomers), give a single
+  // independent element balance.
+  s.compositionsDiffer = 0;
+  for (int i = 1; i < nc; ++i)
+    for (int k = 0; k < s.nelem; ++k)
+      if (s.aik[i][k] != s.aik[0][k]) s.compositionsDiffer = 1;
+
+  s.Ae.assign(static_cast<size_t>(s.nelem), 0.0);
+  for (int k = 0; k < s.nelem; ++k) {
+    double sum = 0.0;
+    for (int i = 0; i < nc; ++i) sum = sum + values.feed[i] * s.aik[i][k];
+    s.Ae[k] = sum;
+  }
+
+  // The solver gets the independent balances when the make-ups differ,
+  // else only the first (the lowest-numbered element), whose multiplier is
+  // then reported against every element.
+  if (s.compositionsDiffer == 1) {
+    std::vector<int> kept = independentColumns(s.aik, s.nelem);
+    s.ne = static_cast<int>(kept.size());
+    s.solverAik.assign(static_cast<size_t>(nc), Vector(kept.size(), 0.0));
+    s.solverAe.assign(kept.size(), 0.0);
+    s.lambdaFrom.assign(static_cast<size_t>(s.nelem), -1);
+    for (size_t j = 0; j < kept.size(); ++j) {
+      for (int i = 0; i < nc; ++i) s.solverAik[i][j] = s.aik[i][kept[j]];
+      s.solverAe[j] = s.Ae[kept[j]];
+      s.lambdaFrom[kept[j]] = static_cast<int>(j);
+    }
+  } else {
+    s.ne = 1;
+    s.solverAik = s.aik;
+    s.solverAe = s.Ae;
+    s.lambdaFrom.assign(static_cast<size_t>(s.nelem), 0);
+  }
+  return s;
 }
