@@ -85,8 +85,8 @@ DataFileValues valuesOf(const std::string& data) {
 }
 
 // The main program's calculation after its dialogue: the results file
-// created, its header, the data file read and echoed, parts C to G, and both
-// models over the grid.
+// created, its header, the data file read and echoed, the element, property
+// and heat-capacity listings, and both models over the grid.
 void wholeRun(const std::string& dataPath, const std::string& resultsPath) {
   int dataFileNo = fileOpen(dataPath, FileMode::read);
   runCalculation(dataFileNo, resultsPath);

@@ -52,12 +52,12 @@ void runCalculation(int dataFileNo, const std::string& resultsFileName) {
   int resultsFileNo = fileOpen(resultsFileName, FileMode::append);
   DataFileValues values = readDataFile(dataFileNo, resultsFileNo);
 
-  // 5 to 11. Elements, element matrix, listings; the data file stays open.
+  // The element balances and their listings; the data file stays open.
   ElementSetup setup = formElements(values);
   writeElementsAndProperties(resultsFileNo, values, setup);
   fileClose(resultsFileNo);
   refuseUnsolvableFeed(setup);
 
-  // 12. Both fugacity models over the grid.
+  // Both fugacity models over the grid.
   runGrid(values, setup, resultsFileName);
 }

@@ -2,6 +2,7 @@
 // label lines, each echoed into the results file as it is read.
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "driver/driver.h"
 #include "driver/value_notation.h"
@@ -50,6 +51,21 @@ void refuseEndlessCount(double count, const char* name, const char* what) {
         formatText("%s=%g in the data file is not a finite number of %s", {name, count, what}));
 }
 
+// One axis of the grid after its label line: the count (truncated toward
+// zero), the first value and the step, named by names and echoed as
+// echoFormat shows them; then a count that is not finite is refused.
+std::tuple<double, double, double> readGridAxis(int dataFileNo, int resultsFileNo,
+                                                const char* const (&names)[3],
+                                                std::string_view echoFormat, const char* what) {
+  skipLabelLine(dataFileNo, formatText("%s, %s and %s", {names[0], names[1], names[2]}).c_str());
+  const double count = std::trunc(readNumberValue(dataFileNo, names[0]));
+  const double first = readNumberValue(dataFileNo, names[1]);
+  const double step = readNumberValue(dataFileNo, names[2]);
+  fileWrite(resultsFileNo, formatText(echoFormat, {count, first, step}));
+  refuseEndlessCount(count, names[0], what);
+  return {count, first, step};
+}
+
 // Copies one title line unchanged into the results file.
 void copyTitleLine(int dataFileNo, int resultsFileNo, int titleNo) {
   bool tooLong = false;
@@ -71,19 +87,12 @@ DataFileValues readDataFile(int dataFileNo, int resultsFileNo) {
   copyTitleLine(dataFileNo, resultsFileNo, 1);
   copyTitleLine(dataFileNo, resultsFileNo, 2);
 
-  skipLabelLine(dataFileNo, "nP, Pinit and Pinc");
-  v.nP = std::trunc(readNumberValue(dataFileNo, "nP"));
-  v.Pinit = readNumberValue(dataFileNo, "Pinit");
-  v.Pinc = readNumberValue(dataFileNo, "Pinc");
-  fileWrite(resultsFileNo, formatText("nP=%d, Pinit=%g bar, Pinc=%g\n", {v.nP, v.Pinit, v.Pinc}));
-  refuseEndlessCount(v.nP, "nP", "pressures");
-
-  skipLabelLine(dataFileNo, "nT, Tinit and Tinc");
-  v.nT = std::trunc(readNumberValue(dataFileNo, "nT"));
-  v.Tinit = readNumberValue(dataFileNo, "Tinit");
-  v.Tinc = readNumberValue(dataFileNo, "Tinc");
-  fileWrite(resultsFileNo, formatText("nT=%d, Tinit=%g, Tinc=%g\n", {v.nT, v.Tinit, v.Tinc}));
-  refuseEndlessCount(v.nT, "nT", "temperatures");
+  std::tie(v.nP, v.Pinit, v.Pinc) =
+      readGridAxis(dataFileNo, resultsFileNo, {"nP", "Pinit", "Pinc"},
+                   "nP=%d, Pinit=%g bar, Pinc=%g\n", "pressures");
+  std::tie(v.nT, v.Tinit, v.Tinc) =
+      readGridAxis(dataFileNo, resultsFileNo, {"nT", "Tinit", "Tinc"},
+                   "nT=%d, Tinit=%g, Tinc=%g\n", "temperatures");
 
   skipLabelLine(dataFileNo, "nc");
   double nc = std::trunc(readNumberValue(dataFileNo, "nc"));

@@ -17,24 +17,25 @@ std::string promptForLine(std::string_view prompt) {
 }
 
 void runMainProgram() {
-  // 1. The start lines vanish at once.
+  // The start lines, cleared from the console at once.
   consoleWrite("Ideal gas solution equilibrium calculation\n");
   consoleWrite("Also modification for solid-gas equilibrium computation\n");
   consoleWrite("equilibrium module, 2005, Tavu Project\n");
   consoleClear();
 
-  // 2 and 3. The header stays on the console above the dialogue.
+  // The program header, which stays on the console above the dialogue.
   writeReportHeader(0, "junk");
 
-  // 4. The dialogue. Neither open is tested: a failed one ends the program
-  // at its first use with "bad file number (-1)".
+  // The dialogue: the data file's name, then the results file's. Neither
+  // open is tested: a failed one ends the program at its first use with
+  // "bad file number (-1)".
   std::string dataFileName = promptForLine("Data file for Tavu gas phase equilibrium calc\n");
   int dataFileNo = fileOpen(dataFileName, FileMode::read);
   std::string resultsFileName = promptForLine("File to store results?\n");
   consoleHideTypedKeys();
   runCalculation(dataFileNo, resultsFileName);
 
-  // 13.
+  // The closing line, then the exit with status 0.
   consoleWrite("Tavu gas phase equilibrium calculation finished\n");
   std::exit(0);
 }

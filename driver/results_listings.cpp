@@ -12,25 +12,25 @@ void writeElementsAndProperties(int resultsFileNo, const DataFileValues& values,
   out.reserve(512 + static_cast<size_t>(s.nelem) * 64 +
               static_cast<size_t>(nc) * (160 + static_cast<size_t>(s.nelem) * 8));
 
-  // C. Elements present.
+  // The element listing: each element present and its row of the element table.
   for (int k = 0; k < s.nelem; ++k) {
     appendFormat(out, "elem[%d]=%d, ", {k + 1, s.elementNo[k]});
     appendFormat(out, "element=%s\n", {s.symbol[k]});
   }
 
-  // D. Element matrix; each line ends with a blank before its line end.
+  // The element matrix aik; each line ends with a blank before its line end.
   for (int i = 0; i < nc; ++i) {
     appendFormat(out, "aik[%d][k]= ", {i + 1});
     for (int k = 0; k < s.nelem; ++k) appendFormat(out, "%g ", {s.aik[i][k]});
     out += "\n";
   }
 
-  // E. Element totals of the feed.
+  // The element totals Ae of the feed.
   out += "Element No., Element identifier, Amount of element in feed-gmol\n";
   for (int k = 0; k < s.nelem; ++k)
     appendFormat(out, "%d, %s, Ae[%d]=%g\n", {s.elementNo[k], s.symbol[k], k + 1, s.Ae[k]});
 
-  // F. Property listing.
+  // The property listing: critical constants and energies of formation.
   out += "Data from Properties of Gases and Liquids, 4th ed. Appendix A\n";
   out += "i, icomp, mol formula, Tc-K, Pc-bar, accentric factor, dHf298-J/gmol, dGf298-J/gmol\n";
   for (int i = 0; i < nc; ++i) {
@@ -41,7 +41,7 @@ void writeElementsAndProperties(int resultsFileNo, const DataFileValues& values,
                   row.idealGasProps.DELGF});
   }
 
-  // G. Heat-capacity listing.
+  // The heat-capacity listing: the coefficients of the ideal-gas Cp.
   out += "Ideal gas Cp=CpA+CpB*T+CpC*T^2+CpD*T^3, J/gmol-K\n";
   out += "i, icomp, CpA, CpB, CpC, CpD\n";
   for (int i = 0; i < nc; ++i) {

@@ -65,7 +65,7 @@ TEST(MainProgram, MethaneAndSteamExample) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(r.results.substr(r.results.size() - 4), "\r\n\r\n");
 
-  // The echo of the data file, then parts C to G.
+  // The echo of the data file, then the element, property and heat-capacity listings.
   int echo = lineIndex(lines, "Methane steam reforming: CH4 and H2O to CH4, H2O, CO, CO2 and H2");
   ASSERT_GE(echo, 0);
   std::vector<std::string> expectedEcho = {

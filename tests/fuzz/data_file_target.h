@@ -20,8 +20,8 @@ struct DataFileOutcome {
 
 // Writes the bytes to a data file, opens it and a results file, reads the
 // data file with its echo, forms the elements present and the element
-// matrix and writes parts C to G; closes both files. An input that ends on
-// the fatal-error path is an orderly end. Aborts (a finding) when a
-// successful read hands on values outside what the grid calculation relies
-// on.
+// matrix and writes the element, property and heat-capacity listings; closes
+// both files. An input that ends on the fatal-error path is an orderly end.
+// Aborts (a finding) when a successful read hands on values outside what the
+// grid calculation relies on.
 DataFileOutcome runDataFileInput(const std::uint8_t* data, std::size_t size);
