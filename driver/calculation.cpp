@@ -1,5 +1,6 @@
 // The calculation after the dialogue, from the results file created to the
 // last grid block, with the refusals that come before the grid.
+
 #include <cmath>
 
 #include "driver/driver.h"

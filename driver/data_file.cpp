@@ -1,5 +1,6 @@
 // The data file: its two title lines, its five value groups after their
 // label lines, each echoed into the results file as it is read.
+
 #include <cmath>
 #include <optional>
 #include <tuple>

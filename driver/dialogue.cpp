@@ -1,5 +1,6 @@
 // The main program as the user meets it: the start lines, the header, the
 // two prompts for the file names, the calculation and the closing line.
+
 #include <cstdlib>
 
 #include "driver/driver.h"

@@ -1,5 +1,6 @@
 // The element balances of a run: the elements present, the element matrix
 // aik, the feed's element totals Ae and the independent balances the solver gets.
+
 #include <array>
 #include <utility>
 

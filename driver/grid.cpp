@@ -1,5 +1,6 @@
 // The pressure x temperature grid of both fugacity models: one solve and one
 // block per point, each block appended to the results file as it is made.
+
 #include <cmath>
 
 #include "driver/driver.h"
@@ -96,8 +97,8 @@ void runGrid(const DataFileValues& values, const ElementSetup& s,
 
         Vector result = solveGridPoint(T, p.Patm, nc, s.ne, p.dGf0, s.solverAik, s.solverAe,
                                        p.nequil, p.lnPhiv, tol, maxiter);
-        // A point the solve did not bring within tol ends the run; its block
-        // is not written, the blocks before it stay.
+        // A point that even the robust finish did not bring within tol ends
+        // the run; its block is not written, the blocks before it stay.
         const double err = result[n + static_cast<size_t>(s.ne) + 1];
         if (!(err <= tol)) fatalError(noEquilibriumMessage(model, T, p.P, err));
 

@@ -1,5 +1,6 @@
 // The block of the results file for one grid point: the text that is the
 // same at every point, formatted once, and the block put together from it.
+
 #include "driver/driver.h"
 #include "math/elementwise.h"
 #include "platform/arith.h"

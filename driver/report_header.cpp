@@ -1,3 +1,6 @@
+// writeReportHeader: the program header's sixteen texts, on the console and
+// in the results file.
+
 #include "driver/driver.h"
 #include "platform/console.h"
 #include "platform/textfile.h"

@@ -1,5 +1,6 @@
 // The listings of the results file after the input echo: the elements
 // present, the element matrix, the element totals, the properties and heat capacities.
+
 #include "driver/driver.h"
 #include "propdata/propdata.h"
 #include "platform/format.h"

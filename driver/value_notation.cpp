@@ -1,3 +1,6 @@
+// The reader of the data file's value notation (numbers, lists in braces,
+// quoted texts and characters) and the character sets it uses, set at start-up.
+
 #include "driver/value_notation.h"
 
 #include <cmath>

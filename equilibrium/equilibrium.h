@@ -76,10 +76,8 @@ RobustOutcome gibbsMinimizeRobust(double T, double P, int nc, int ne, const Vect
                                   const Vector& LambdaStart, double tol, int maxiter);
 
 // One point of the main calculation's grid: same arguments and result as
-// gibbsMinimize. The damped Newton iteration runs as gibbsMinimize's; where
-// it ends above tol (or with a NaN error), or would have ended the program
-// inside its iterations, gibbsMinimizeRobust solves the point instead and
-// iter reports the iterations of both.
+// gibbsMinimize, from the guarded damped iteration or, where that fails, the
+// robust solve (equilibrium/grid_point.cpp states when).
 Vector solveGridPoint(double T, double P, int nc, int ne, const Vector& dGf0, const Matrix& aik,
                       const Vector& Ac, const Vector& nequil, const Vector& lnPhiv, double tol,
                       int maxiter);

@@ -1,3 +1,6 @@
+// gibbsMinimizeRobust: the Gibbs-energy minimum by Newton's method on the
+// element-potential dual, for the grid points the damped iteration misses.
+
 #include <cfloat>
 #include <cmath>
 #include <numbers>

@@ -1,3 +1,6 @@
+// The text console: output through the screen model to a terminal or as plain
+// text, line input in raw mode, the user's terminal mode restored around it.
+
 #include "platform/console.h"
 
 #include <poll.h>

@@ -1,3 +1,6 @@
+// Text files addressed by file number: CR LF on writing, CR and 0x1A on
+// reading, cut back on a failed write, and the results file's lock.
+
 #include "platform/textfile.h"
 
 #include <fcntl.h>
