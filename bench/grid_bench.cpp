@@ -93,10 +93,15 @@ void wholeRun(const std::string& dataPath, const std::string& resultsPath) {
   fileClose(dataFileNo);
 }
 
+// A counter that shows the time of one of the count things each iteration does.
+benchmark::Counter timePerEach(double count) {
+  return benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
+                                       benchmark::Counter::kInvert);
+}
+
 void setTimeCounters(benchmark::State& state, double solves) {
-  const auto flags = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
-  state.counters["per_solve"] = benchmark::Counter(solves, flags);
-  state.counters["per_block"] = benchmark::Counter(solves, flags);
+  state.counters["per_solve"] = timePerEach(solves);
+  state.counters["per_block"] = timePerEach(solves);
 }
 
 void runWhole(benchmark::State& state, const std::string& data, const char* name) {
@@ -187,9 +192,7 @@ void runSolves(benchmark::State& state, const Grid& g, Which which) {
     }
   }
   const double solves = static_cast<double>(chosen.size());
-  state.counters["per_solve"] =
-      benchmark::Counter(solves, benchmark::Counter::kIsIterationInvariantRate |
-                                     benchmark::Counter::kInvert);
+  state.counters["per_solve"] = timePerEach(solves);
   state.counters["iter"] = iterations / solves;
   state.counters["solves"] = solves;
 }
@@ -254,32 +257,43 @@ void BM_FormatBlockA(benchmark::State& state) {
     appendPointBlock(block, p, pieces);
     benchmark::DoNotOptimize(block.data());
   }
-  state.counters["per_block"] = benchmark::Counter(
-      1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_block"] = timePerEach(1);
   state.counters["bytes"] = static_cast<double>(block.size());
 }
 
-// The finished block appended in its own opening. The file is emptied after
-// every 600 blocks (a grid a run) so that it stays the size of a results file.
+// A results file that the timed blocks are appended to, each in its own
+// opening. It is emptied, untimed, after every 600 blocks (a grid a run) so
+// that it stays the size of a results file.
+struct BlockFile {
+  std::string path;
+  int written = 0;
+};
+
+BlockFile emptyBlockFile(const std::string& name) {
+  BlockFile file{scratchDir() + "/" + name};
+  fileClose(fileOpen(file.path, FileMode::write));
+  return file;
+}
+
+void appendBlock(benchmark::State& state, BlockFile& file, const std::string& block) {
+  appendToFile(file.path, block);
+  if (++file.written == 600) {
+    state.PauseTiming();
+    fileClose(fileOpen(file.path, FileMode::write));
+    file.written = 0;
+    state.ResumeTiming();
+  }
+}
+
+// The finished block appended in its own opening.
 void BM_WriteBlockA(benchmark::State& state) {
   const Grid& g = gridAOnce();
   std::string block;
   BlockPieces pieces = blockPiecesFor(g.molformula, g.setup);
   appendPointBlock(block, fixedPointA(), pieces);
-  const std::string path = scratchDir() + "/write-block.txt";
-  fileClose(fileOpen(path, FileMode::write));
-  int written = 0;
-  for (auto _ : state) {
-    appendToFile(path, block);
-    if (++written == 600) {
-      state.PauseTiming();
-      fileClose(fileOpen(path, FileMode::write));
-      written = 0;
-      state.ResumeTiming();
-    }
-  }
-  state.counters["per_block"] = benchmark::Counter(
-      1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  BlockFile file = emptyBlockFile("write-block.txt");
+  for (auto _ : state) appendBlock(state, file, block);
+  state.counters["per_block"] = timePerEach(1);
 }
 
 // Both: the block formatted, then appended, as the grid loop does it.
@@ -289,22 +303,13 @@ void BM_FormatAndWriteBlockA(benchmark::State& state) {
   BlockPieces pieces = blockPiecesFor(g.molformula, g.setup);
   std::string block;
   block.reserve(1024);
-  const std::string path = scratchDir() + "/format-write-block.txt";
-  fileClose(fileOpen(path, FileMode::write));
-  int written = 0;
+  BlockFile file = emptyBlockFile("format-write-block.txt");
   for (auto _ : state) {
     block.clear();
     appendPointBlock(block, p, pieces);
-    appendToFile(path, block);
-    if (++written == 600) {
-      state.PauseTiming();
-      fileClose(fileOpen(path, FileMode::write));
-      written = 0;
-      state.ResumeTiming();
-    }
+    appendBlock(state, file, block);
   }
-  state.counters["per_block"] = benchmark::Counter(
-      1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_block"] = timePerEach(1);
 }
 
 BENCHMARK(BM_WholeRunA)->Unit(benchmark::kMillisecond);
