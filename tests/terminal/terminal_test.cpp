@@ -186,12 +186,18 @@ std::string hexOf(const std::string& s) {
   return hex;
 }
 
+// The child shows each line it read in hexadecimal within brackets: true when
+// it has shown line, at or after the offset from.
+bool showsLineRead(const PtyChild& child, const std::string& line, size_t from = 0) {
+  return child.shown.find("[" + hexOf(line) + "]", from) != std::string::npos;
+}
+
 TEST(TerminalInput, BackspaceAndLeftArrowDeleteTheLastCharacter) {
   PtyChild child("");
   ASSERT_TRUE(child.waitFor("Name?"));
   child.type("datx\x7f" "a.dxx\x1b[D\x1b[D" "at\r");
   ASSERT_TRUE(child.waitFor("]"));
-  EXPECT_NE(child.shown.find("[" + hexOf("data.dat\n") + "]"), std::string::npos) << child.shown;
+  EXPECT_TRUE(showsLineRead(child, "data.dat\n")) << child.shown;
   EXPECT_EQ(child.exitStatus(), 0);
   EXPECT_TRUE(child.modeRestored());
 }
@@ -201,7 +207,7 @@ TEST(TerminalInput, DeletingNeverGoesBeforeTheStartOfTheLine) {
   ASSERT_TRUE(child.waitFor("abc"));
   child.type("x\x7f\x7f\x7f\x1b[Dy\r");
   ASSERT_TRUE(child.waitFor("]"));
-  EXPECT_NE(child.shown.find("[" + hexOf("y\n") + "]"), std::string::npos) << child.shown;
+  EXPECT_TRUE(showsLineRead(child, "y\n")) << child.shown;
   EXPECT_EQ(child.exitStatus(), 0);
 }
 
@@ -210,7 +216,7 @@ TEST(TerminalInput, TheLineStopsTakingCharactersAfterColumn78) {
   ASSERT_TRUE(child.waitFor("Name?"));
   child.type(std::string(85, 'n') + "\r");
   ASSERT_TRUE(child.waitFor("]"));
-  EXPECT_NE(child.shown.find("[" + hexOf(std::string(78, 'n') + "\n") + "]"), std::string::npos);
+  EXPECT_TRUE(showsLineRead(child, std::string(78, 'n') + "\n"));
   EXPECT_EQ(child.exitStatus(), 0);
 }
 
@@ -219,14 +225,14 @@ TEST(TerminalInput, OtherKeysAreIgnoredAndKeypadEnterEndsTheLine) {
   ASSERT_TRUE(child.waitFor("Name?"));
   child.type("a\x1b[A\x1b[15~\x01" "b\x1bOM");
   ASSERT_TRUE(child.waitFor("]"));
-  EXPECT_NE(child.shown.find("[" + hexOf("ab\n") + "]"), std::string::npos) << child.shown;
+  EXPECT_TRUE(showsLineRead(child, "ab\n")) << child.shown;
 }
 
 TEST(TerminalInput, KeysTypedBeforeThePromptAreKept) {
   PtyChild child("");
   child.type("early\r");  // typed before the child is ready to read
   ASSERT_TRUE(child.waitFor("]"));
-  EXPECT_NE(child.shown.find("[" + hexOf("early\n") + "]"), std::string::npos) << child.shown;
+  EXPECT_TRUE(showsLineRead(child, "early\n")) << child.shown;
   EXPECT_EQ(child.exitStatus(), 0);
 }
 
@@ -250,25 +256,31 @@ TEST(TerminalInput, ModeIsRestoredAfterCtrlC) {
   EXPECT_TRUE(child.modeRestored());
 }
 
+// Types keys at the first prompt and, once shown appears, Ctrl-Z: the
+// program stops, and while it is stopped the terminal has the user's mode.
+void typeThenStopWithCtrlZ(PtyChild& child, const std::string& keys, const std::string& shown) {
+  ASSERT_TRUE(child.waitFor("Name?"));
+  child.type(keys);
+  ASSERT_TRUE(child.waitFor(shown));
+  child.type("\x1a");
+  ASSERT_TRUE(child.stopped());
+  EXPECT_TRUE(child.modeRestored());
+}
+
 // Ctrl-Z at a prompt: while the program is stopped the terminal has the
 // user's mode; continued (after the shell has put its own mode back), the
 // line editor takes the keys again, with the line typed so far shown again
 // and still within reach of Backspace.
 TEST(TerminalInput, CtrlZStopsInTheUserModeAndTheLineGoesOnAfterContinue) {
   PtyChild child("");
-  ASSERT_TRUE(child.waitFor("Name?"));
-  child.type("abc");
-  ASSERT_TRUE(child.waitFor("abc"));
-  child.type("\x1a");
-  ASSERT_TRUE(child.stopped());
-  EXPECT_TRUE(child.modeRestored());
+  ASSERT_NO_FATAL_FAILURE(typeThenStopWithCtrlZ(child, "abc", "abc"));
   child.putShellModeBack();
   size_t from = child.shown.size();
   ASSERT_TRUE(child.continued());
   EXPECT_TRUE(child.waitFor("\rabc", 3, from)) << child.shown;
   child.type("d\x7f\x7f\x7fZ\r");
   ASSERT_TRUE(child.waitFor("]", 3, from)) << child.shown;
-  EXPECT_NE(child.shown.find("[" + hexOf("aZ\n") + "]", from), std::string::npos) << child.shown;
+  EXPECT_TRUE(showsLineRead(child, "aZ\n", from)) << child.shown;
   // Each typed key shows once: the terminal echoes none of them itself.
   std::string typed = child.shown.substr(from, child.shown.find('[', from) - from);
   EXPECT_EQ(std::count(typed.begin(), typed.end(), 'd'), 1) << typed;
@@ -279,12 +291,7 @@ TEST(TerminalInput, CtrlZStopsInTheUserModeAndTheLineGoesOnAfterContinue) {
 
 TEST(TerminalInput, CtrlZWhileTypedKeysAreHiddenStopsInTheUserModeAndHidesThemAgain) {
   PtyChild child("quiet");
-  ASSERT_TRUE(child.waitFor("Name?"));
-  child.type("x\r");
-  ASSERT_TRUE(child.waitFor("Quiet"));
-  child.type("\x1a");
-  ASSERT_TRUE(child.stopped());
-  EXPECT_TRUE(child.modeRestored());
+  ASSERT_NO_FATAL_FAILURE(typeThenStopWithCtrlZ(child, "x\r", "Quiet"));
   ASSERT_TRUE(child.continued());
   struct termios hidden = child.before;
   hidden.c_lflag &= static_cast<tcflag_t>(~ECHO);
@@ -356,7 +363,7 @@ TEST(TerminalInput, ALoneEscapeIsIgnoredAndTheNextKeyCounts) {
       ADD_FAILURE() << "the line did not end: " << child.shown;
       continue;
     }
-    EXPECT_NE(child.shown.find("[" + hexOf(c.line) + "]"), std::string::npos) << child.shown;
+    EXPECT_TRUE(showsLineRead(child, c.line)) << child.shown;
     EXPECT_EQ(child.exitStatus(), 0);
   }
 }
@@ -393,14 +400,20 @@ ScreenModel screenAfter(const std::string& bytes) {
   return screen;
 }
 
+// The dialogue on the terminal: dataKeys at the first prompt, then
+// "results.txt" at the second.
+void typeFileNames(PtyChild& tavu, const std::string& dataKeys) {
+  ASSERT_TRUE(tavu.waitFor("Data file for Tavu gas phase equilibrium calc", 120)) << tavu.shown;
+  tavu.type(dataKeys);
+  ASSERT_TRUE(tavu.waitFor("File to store results?", 30)) << tavu.shown;
+  tavu.type("results.txt\r");
+}
+
 TEST(TerminalProgram, TypedNamesWithCorrectionsRunTheCalculationToItsEnd) {
   std::string dir = makeScratchDir("terminal-run");
   writeFileBytes(dir + "/data.dat", smallData);
   PtyChild tavu(tavuBinary(), "", dir);
-  ASSERT_TRUE(tavu.waitFor("Data file for Tavu gas phase equilibrium calc", 120)) << tavu.shown;
-  tavu.type("dato\x7f" "a.dxx\x1b[D\x1b[D" "at\r");
-  ASSERT_TRUE(tavu.waitFor("File to store results?", 30)) << tavu.shown;
-  tavu.type("results.txt\r");
+  ASSERT_NO_FATAL_FAILURE(typeFileNames(tavu, "dato\x7f" "a.dxx\x1b[D\x1b[D" "at\r"));
   ASSERT_TRUE(tavu.waitFor("Tavu gas phase equilibrium calculation finished", 120)) << tavu.shown;
   EXPECT_EQ(tavu.exitStatus(30), 0) << tavu.shown;
   EXPECT_TRUE(tavu.modeRestored());
@@ -454,10 +467,7 @@ TEST(TerminalProgram, KeysTypedWhileTheGridRunsDoNotShow) {
   data.replace(data.find("1 1000 0\r\n"), 10, "200 600 2\r\n");
   writeFileBytes(dir + "/data.dat", data);
   PtyChild tavu(tavuBinary(), "", dir);
-  ASSERT_TRUE(tavu.waitFor("Data file for Tavu gas phase equilibrium calc", 120)) << tavu.shown;
-  tavu.type("data.dat\r");
-  ASSERT_TRUE(tavu.waitFor("File to store results?", 30)) << tavu.shown;
-  tavu.type("results.txt\r");
+  ASSERT_NO_FATAL_FAILURE(typeFileNames(tavu, "data.dat\r"));
   // The results file has its header once the dialogue is over.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (readFileBytes(dir + "/results.txt").empty() && std::chrono::steady_clock::now() < deadline)
