@@ -2,9 +2,9 @@
 // present, the element matrix, the element totals, the properties and heat capacities.
 
 #include "driver/driver.h"
-#include "propdata/propdata.h"
 #include "platform/format.h"
 #include "platform/textfile.h"
+#include "propdata/propdata.h"
 
 void writeElementsAndProperties(int resultsFileNo, const DataFileValues& values,
                                 const ElementSetup& s) {
