@@ -50,7 +50,9 @@ struct HeldLock {
 bool waitsForLock(pid_t pid) {
   std::ifstream locks("/proc/locks");
   std::string line;
-  const std::string waiter = " " + std::to_string(pid) + " ";
+  std::string waiter = " ";
+  waiter += std::to_string(pid);
+  waiter += ' ';
   while (std::getline(locks, line))
     if (line.find("-> FLOCK") != std::string::npos && line.find(waiter) != std::string::npos)
       return true;
