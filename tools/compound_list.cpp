@@ -1,3 +1,5 @@
+// The compound list as Markdown: a table row per compound of the make-up
+// table, then the four solids that only the property table holds.
 #include "tools/compound_list.h"
 
 #include <string>
