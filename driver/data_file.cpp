@@ -45,16 +45,10 @@ void skipLabelLine(int dataFileNo, const char* what) {
     fatalError(formatText("the label line before %s in the data file is longer than 1 MiB", {what}));
 }
 
-// A grid count that is not finite would never end the grid's loop.
-void refuseEndlessCount(double count, const char* name, const char* what) {
-  if (!std::isfinite(count))
-    fatalError(
-        formatText("%s=%g in the data file is not a finite number of %s", {name, count, what}));
-}
-
 // One axis of the grid after its label line: the count (truncated toward
 // zero), the first value and the step, named by names and echoed as
-// echoFormat shows them; then a count that is not finite is refused.
+// echoFormat shows them; then a count that is not finite is refused, as it
+// would never end the grid's loop.
 std::tuple<double, double, double> readGridAxis(int dataFileNo, int resultsFileNo,
                                                 const char* const (&names)[3],
                                                 std::string_view echoFormat, const char* what) {
@@ -63,7 +57,9 @@ std::tuple<double, double, double> readGridAxis(int dataFileNo, int resultsFileN
   const double first = readNumberValue(dataFileNo, names[1]);
   const double step = readNumberValue(dataFileNo, names[2]);
   fileWrite(resultsFileNo, formatText(echoFormat, {count, first, step}));
-  refuseEndlessCount(count, names[0], what);
+  if (!std::isfinite(count))
+    fatalError(formatText("%s=%g in the data file is not a finite number of %s",
+                          {names[0], count, what}));
   return {count, first, step};
 }
 

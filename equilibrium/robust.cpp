@@ -42,7 +42,6 @@ struct Dual {
   std::vector<double> b;      // m: gmol of each element, divided by 2^scaleExp
   double B = 0;               // b . d
   int scaleExp = 0;           // the totals' scale: amounts of the dual are in 2^scaleExp gmol
-  double lnScale = 0;         // ln 2^scaleExp
 };
 
 // The dual at one set of element potentials, moved along d onto the
@@ -238,7 +237,7 @@ double report(const Dual& d, const Eval& e, double T, double P, int nc, int ne, 
   std::vector<double> lnn(nc);
 
   // The total amount at the feed's own scale.
-  const double lnN = d.scaleExp == 0 ? e.lnN : e.lnN + d.lnScale;
+  const double lnN = d.scaleExp == 0 ? e.lnN : e.lnN + d.scaleExp * std::numbers::ln2;
   for (int k = 0; k < d.m; ++k) Lambda[d.elements[k]] = -e.u[k];
   for (int j = 0; j < d.ns; ++j) lnn[d.species[j]] = lnN + e.lnY[j];
 
@@ -446,7 +445,6 @@ RobustOutcome gibbsMinimizeRobust(double T, double P, int nc, int ne, const Vect
     }
   }
   d.scaleExp = totalsScaleExponent(Ac, ne);
-  d.lnScale = d.scaleExp * std::numbers::ln2;
   for (int k = 0; k < d.m; ++k) {
     d.b[k] = std::ldexp(Ac[d.elements[k]], -d.scaleExp);
     d.B += d.b[k];

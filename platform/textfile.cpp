@@ -94,21 +94,18 @@ off_t lengthAtOpening(const OpenFile& file, off_t lengthNow) {
 
 // After a failed write or close the file is cut back to its length at the
 // opening, so that it ends with the last whole block of an earlier opening
-// rather than inside the block that failed. Devices and pipes stay as they
-// are.
-void cutBackOpen(OpenFile& file) {
+// rather than inside the block that failed: through its descriptor while it
+// is open, by its name once the descriptor is gone. Devices and pipes stay
+// as they are.
+void cutBack(OpenFile& file) {
+  const bool open = file.fd >= 0;
   struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if ((open ? ::fstat(file.fd, &st) : ::stat(file.name.c_str(), &st)) != 0 || !S_ISREG(st.st_mode))
+    return;
   off_t length = lengthAtOpening(file, st.st_size);
-  if (length >= 0 && ::ftruncate(file.fd, length) == 0) file.written = 0;
-}
-
-// The same once the descriptor is gone: by name.
-void cutBackClosed(OpenFile& file) {
-  struct stat st {};
-  if (::stat(file.name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  off_t length = lengthAtOpening(file, st.st_size);
-  if (length >= 0) (void)::truncate(file.name.c_str(), length);
+  if (length < 0) return;
+  if ((open ? ::ftruncate(file.fd, length) : ::truncate(file.name.c_str(), length)) == 0)
+    file.written = 0;
 }
 
 // What is still buffered reaches the file at the exit, as a C stream's
@@ -116,7 +113,7 @@ void cutBackClosed(OpenFile& file) {
 // is cut back to its length at the opening all the same.
 void flushAllAtExit() {
   for (OpenFile& file : files)
-    if (file.fd >= 0 && flushPending(file) != 0) cutBackOpen(file);
+    if (file.fd >= 0 && flushPending(file) != 0) cutBack(file);
 }
 
 // text with every "\n" as CR LF, appended to out.
@@ -237,7 +234,7 @@ void fileWrite(int fileNo, std::string_view text) {
     int errorCode = flushPending(file);
     if (errorCode != 0) {
       file.failed = true;
-      cutBackOpen(file);
+      cutBack(file);
       writeFailed(file, errorCode);
     }
   }
@@ -256,12 +253,12 @@ void fileClose(int fileNo) {
   const int fd = file.fd;
   int errorCode = flushPending(file);
   bool failed = file.failed || errorCode != 0;
-  if (failed) cutBackOpen(file);
+  if (failed) cutBack(file);
   file.fd = -1;
   errno = 0;
   if (::close(fd) != 0) {
     errorCode = errno;
-    if (!failed) cutBackClosed(file);
+    if (!failed) cutBack(file);
     failed = true;
   }
   if (failed) writeFailed(file, errorCode);

@@ -94,10 +94,7 @@ TEST(ConcurrentRuns, AResultsFileLockedByAnotherRunIsRefusedUntouched) {
 
   RunResult run = runTavu(dir, "data.dat\nresults.txt\n");
   const std::string message = "the results file results.txt is being written by another run";
-  EXPECT_EQ(run.exitStatus, 1) << run.output;
-  EXPECT_NE(run.output.find("\nFatal run-time error:\n" + message + "\n\n"), std::string::npos)
-      << run.output;
-  EXPECT_EQ(readFileBytes(dir + "/tavu.err"), "Fatal run-time error:\r\n" + message + "\r\n");
+  expectFatalEnd(run, dir, message);
   EXPECT_EQ(readFileBytes(dir + "/results.txt"), earlier);
 }
 

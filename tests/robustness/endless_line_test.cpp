@@ -14,10 +14,7 @@ TEST(EndlessLine, DevZeroAsTheDataFileIsRefusedInBoundedMemory) {
   std::string dir = makeScratchDir("endless-line");
   RunResult run = runProgram(PEAK_RSS, dir, "/dev/zero\nresults.txt\n", {".peak", tavuBinary()});
   const std::string message = "title line 1 of the data file is longer than 1 MiB";
-  EXPECT_EQ(run.exitStatus, 1) << run.output;
-  EXPECT_NE(run.output.find("\nFatal run-time error:\n" + message + "\n\n"), std::string::npos)
-      << run.output;
-  EXPECT_EQ(readFileBytes(dir + "/tavu.err"), "Fatal run-time error:\r\n" + message + "\r\n");
+  expectFatalEnd(run, dir, message);
   // Nothing of the line reached the results file: it ends with the header.
   const std::string results = readFileBytes(dir + "/results.txt");
   const std::string headerEnd = "Use the results of this program at your own risk.\r\n\r\n\r\n";

@@ -18,27 +18,17 @@
 
 namespace {
 
-const std::string finished = "Tavu gas phase equilibrium calculation finished";
-
 // The methane-steam example: 2 pressures x 3 temperatures, five components.
 const std::string exampleData =
     "Methane and steam\r\nto CO, CO2 and H2\r\nPressures: nP, Pinit, Pinc\r\n2 1 9\r\n"
     "Temperatures: nT, Tinit, Tinc\r\n3 800 200\r\nComponents\r\n5\r\nCompound numbers\r\n"
     "116 77 97 99 75\r\nFeed, gmol\r\n2 3 0 0 0\r\n";
 
-void expectFatalWriteError(const RunResult& run, const std::string& dir, const std::string& message) {
-  EXPECT_EQ(run.exitStatus, 1) << run.output;
-  EXPECT_NE(run.output.find("\nFatal run-time error:\n" + message + "\n\n"), std::string::npos)
-      << run.output;
-  EXPECT_EQ(run.output.find(finished), std::string::npos) << run.output;
-  EXPECT_EQ(readFileBytes(dir + "/tavu.err"), "Fatal run-time error:\r\n" + message + "\r\n");
-}
-
 TEST(WriteFailure, ResultsFileOnAFullDevice) {
   std::string dir = makeScratchDir("full-results");
   writeFileBytes(dir + "/data.dat", exampleData);
   RunResult run = runTavu(dir, "data.dat\n/dev/full\n");
-  expectFatalWriteError(run, dir, "can't write to file /dev/full (No space left on device)");
+  expectFatalEnd(run, dir, "can't write to file /dev/full (No space left on device)");
   // It ends right after the results file is named, before any grid work.
   EXPECT_NE(run.output.find("File to store results?\n/dev/full\n"), std::string::npos);
 }
@@ -47,7 +37,7 @@ TEST(WriteFailure, DemonstrationFileLinkedToAFullDevice) {
   std::string dir = makeScratchDir("full-demo");
   ASSERT_EQ(symlink("/dev/full", (dir + "/TavuRxnEq.txt").c_str()), 0);
   RunResult run = runTavu(dir, "data.dat\nresults.txt\n");
-  expectFatalWriteError(run, dir, "can't write to file TavuRxnEq.txt (No space left on device)");
+  expectFatalEnd(run, dir, "can't write to file TavuRxnEq.txt (No space left on device)");
   // The demonstration runs before the dialogue, which never starts.
   EXPECT_EQ(run.output.find("Data file for Tavu gas phase equilibrium calc"), std::string::npos);
   EXPECT_FALSE(fileExists(dir + "/results.txt"));
@@ -123,7 +113,7 @@ TEST_P(CutBack, TheFileEndsWithTheLastWholeBlock) {
     run = runProgram(FILE_SIZE_LIMIT, dir, "data.dat\nresults.txt\n",
                      {std::to_string(c.capacity), tavuBinary()});
   }
-  expectFatalWriteError(run, dir, "can't write to file " + name + " (" + c.reason + ")");
+  expectFatalEnd(run, dir, "can't write to file " + name + " (" + c.reason + ")");
   const std::string cut = readFileBytes(dir + "/" + name);
 
   // A prefix of the lone run's file that ends where a block begins, the
@@ -174,7 +164,7 @@ TEST(WriteFailure, TheFlushAtTheExitCutsBackWhatDoesNotFit) {
 
   RunResult run = runProgram(FILE_SIZE_LIMIT, dir, "data.dat\nresults.txt\n",
                              {std::to_string(limit), tavuBinary()});
-  expectFatalWriteError(run, dir, message);
+  expectFatalEnd(run, dir, message);
   EXPECT_EQ(readFileBytes(dir + "/results.txt"), whole.substr(0, headerEnd));
 }
 

@@ -28,6 +28,15 @@ std::string makeScratchDir(const std::string& name) {
   return dir.string();
 }
 
+void expectFatalEnd(const RunResult& run, const std::string& dir, const std::string& message) {
+  EXPECT_EQ(run.exitStatus, 1) << run.output;
+  EXPECT_NE(run.output.find("\nFatal run-time error:\n" + message + "\n\n"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("Tavu gas phase equilibrium calculation finished"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(readFileBytes(dir + "/tavu.err"), "Fatal run-time error:\r\n" + message + "\r\n");
+}
+
 RunResult runTavu(const std::string& dir, const std::string& stdinText,
                   const std::vector<std::string>& args, int timeoutSeconds) {
   return runProgram(tavuBinary(), dir, stdinText, args, timeoutSeconds);

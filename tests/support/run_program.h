@@ -44,6 +44,11 @@ RunResult waitForProgram(StartedProgram& program, int timeoutSeconds = 120);
 RunResult runTavu(const std::string& dir, const std::string& stdinText,
                   const std::vector<std::string>& args = {}, int timeoutSeconds = 120);
 
+// A run that ended on the fatal-error path with message: status 1, the
+// message on the console, the crash report tavu.err in dir holding it, and
+// no closing line.
+void expectFatalEnd(const RunResult& run, const std::string& dir, const std::string& message);
+
 // The whole content of a file, bytes as they are; empty when it is missing.
 std::string readFileBytes(const std::string& path);
 bool fileExists(const std::string& path);
